@@ -1,0 +1,6 @@
+#include "shared.h"
+
+SharedObject& shared() {
+  static SharedObject s;
+  return s;
+}
