@@ -1,0 +1,395 @@
+#include "tools/assetgen/art/catalogue.h"
+
+namespace assetgen {
+
+// Frame sizes are base pixels. Where a screen draws a frame at one fixed size the frame has that size, so
+// the art is never blown up; the rest follow the art and are sized so that every page packs.
+
+const std::vector<PageDef>& pages() {
+  static const std::vector<PageDef> kPages = {
+    {"Main", "RGB888", 0, 1024, 768, true, {
+      {"qz_screen1_Map", 1024, 768, true},
+    }},
+    {"Main", "RGBA8888", 0, 1017, 1010, true, {
+      {"Quorvel_GameOver", 882, 750, true},
+      {"c42_message_box_new", 75, 50, false},
+      {"coins_plaque", 60, 20, false},
+      {"lock", 65, 70, true},
+      {"message_box_close_icon", 44, 44, true},
+      {"popup_background", 75, 75, false},
+      {"qz_Market_ComingSoon_NoText", 104, 16, false},
+      {"qz_Music_OFF", 70, 90, true},
+      {"qz_Music_ON", 70, 90, true},
+      {"qz_PopUp_BackArrow_Button", 43, 51, true},
+      {"qz_PopUp_ContinueGame_Icon", 83, 83, true},
+      {"qz_PopUp_GoToAchievements_Badge_1", 32, 32, true},
+      {"qz_PopUp_GoToAchievements_Icon", 83, 83, true},
+      {"qz_PopUp_GoToHighScoreChart_Icon", 83, 83, true},
+      {"qz_PopUp_GoToMap_Icon", 83, 83, true},
+      {"qz_PopUp_KobanIcon_ItemCost", 43, 42, true},
+      {"qz_PopUp_KobanIcon_PlayerKobanAmount", 51, 51, true},
+      {"qz_PopUp_PurchasePlusIcon", 58, 58, true},
+      {"qz_PopUp_RestartGame_Icon", 83, 83, true},
+      {"qz_PopUp_VillageMarketButton2", 248, 135, true},
+      {"qz_prop_SettingsButton", 83, 83, true},
+      {"qz_prop_VillageMarketButton", 113, 163, true},
+      {"qz_screen1_Map_Mountain_ON", 157, 164, true},
+      {"qz_screen1_Map_Ruins_ON", 167, 120, true},
+      {"qz_screen6_GameOver_KobanIcon", 54, 45, true},
+      {"tessmar_LOGO", 608, 188, true},
+    }},
+    {"Main", "RGBA8888", 1, 910, 935, true, {
+      {"qz_PopUp_InsideBottom_1", 538, 154, true},
+      {"qz_PopUp_Raiting_bg", 268, 310, true},
+      {"qz_PopUp_SenseiMessage_bg", 266, 326, true},
+      {"qz_Sounds_OFF", 70, 90, true},
+      {"qz_Sounds_ON", 70, 90, true},
+      {"qz_prop_Pause", 75, 72, false},
+      {"qz_screen1_Map_BambooForest_ON", 161, 149, true},
+      {"qz_screen1_Map_Jungle_ON", 166, 170, true},
+      {"qz_screen1_Map_TheVillage_ON", 154, 129, true},
+      {"qz_screen6_GameOver_PopUp", 788, 467, true},
+      {"qz_screen6_GameOver_PowerAdBox", 250, 120, false},
+    }},
+    {"Splash", "RGB888", 0, 1022, 767, true, {
+      {"SplashKirvo", 1022, 767, true},
+    }},
+    {"Splash", "RGBA8888", 0, 693, 274, true, {
+      {"TouchToPlay", 400, 80, false},
+      {"tessmar_LOGO", 608, 188, true},
+    }},
+    {"NameScreen", "RGB888", 0, 1024, 768, true, {
+      {"qz_screen00_Name", 1024, 768, true},
+    }},
+    {"NameScreen", "RGBA8888", 0, 836, 66, false, {
+      {"qz_Golden_Button", 226, 64, true},
+      {"qz_TextField", 607, 64, true},
+    }},
+    {"Game", "RGBA8888", 0, 1292, 1012, false, {
+      {"KirvoSprite_Power1b", 120, 170, false},
+      {"KirvoSprite_Power1b_noKatana", 120, 170, false},
+      {"coin", 66, 84, true},
+      {"jump_button_0", 200, 168, true},
+      {"jump_button_0_backward", 200, 168, true},
+      {"jump_button_0_foreward", 200, 168, true},
+      {"jump_button_1", 200, 168, true},
+      {"jump_button_1_backward", 200, 168, true},
+      {"jump_button_1_foreward", 200, 168, true},
+      {"qz_CountDown_1", 109, 161, true},
+      {"qz_CountDown_2", 109, 161, true},
+      {"qz_CountDown_3", 109, 161, true},
+      {"qz_HintBalloon", 359, 229, true},
+      {"qz_PopUp_PowerIcon_Revive_forPocket", 70, 70, true},
+      {"qz_PopUp_withPocket", 568, 439, true},
+      {"qz_PopUp_withoutPocket", 568, 383, true},
+      {"qz_prop_Button1", 144, 144, true},
+      {"qz_prop_KatanaIconButton", 90, 149, true},
+      {"qz_prop_MiniCounterPlaque", 55, 25, true},
+      {"qz_prop_Pause", 75, 72, true},
+      {"qz_prop_ShurikenButton", 144, 144, true},
+      {"qz_prop_TimeScorePlaque", 118, 44, true},
+      {"qz_screen12_Revive_PopUp_BackgroundImageLeft", 240, 300, true},
+      {"qz_screen12_Revive_PopUp_LightBelowPowerIcon", 200, 200, true},
+      {"qz_screen5_PopUp_CloseButton", 42, 42, true},
+      {"qz_screen5_StorePopUp_Hannya_PowerIcon", 88, 115, true},
+      {"qz_screen5_StorePopUp_LightnessOfBeing_PowerIcon", 90, 104, true},
+      {"qz_screen5_StorePopUp_Mitsutama_PowerIcon", 130, 124, true},
+      {"qz_screen5_StorePopUp_Revive_PowerIcon_2", 110, 120, true},
+      {"qz_screen5_StorePopUp_Revive_PowerIcon_2_dark", 110, 120, false},
+      {"score_plaque", 266, 80, true},
+      {"shuriken", 64, 68, true},
+      {"shuriken_0", 64, 68, false},
+    }},
+    {"Level1", "RGB888", 0, 1024, 768, true, {
+      {"level_1_1", 1024, 768, true},
+    }},
+    {"Level1", "RGB888", 1, 1024, 768, true, {
+      {"level_1_2", 1024, 768, true},
+    }},
+    {"Level1", "RGB888", 2, 368, 768, true, {
+      {"level_1_3", 368, 768, true},
+    }},
+    {"Level1", "RGBA8888", 0, 1024, 995, true, {
+      {"branch2a", 300, 93, true},
+      {"branch2b", 305, 93, true},
+      {"foreground_1", 1024, 225, true},
+      {"foreground_2", 184, 225, true},
+      {"tree1a", 308, 768, true},
+      {"tree1b", 299, 768, true},
+    }},
+    {"Level2", "RGB888", 0, 1024, 768, true, {
+      {"level_2_1", 1024, 768, true},
+    }},
+    {"Level2", "RGB888", 1, 1024, 768, true, {
+      {"level_2_2", 1024, 768, true},
+    }},
+    {"Level2", "RGB888", 2, 368, 768, true, {
+      {"level_2_3", 368, 768, true},
+    }},
+    {"Level2", "RGBA8888", 0, 936, 938, true, {
+      {"qz_Level3_bgCloud2_Ruins", 770, 260, true},
+      {"qz_Level3_bgCloud3_Ruins", 936, 566, true},
+      {"qz_Level3_platform_Ruins_2", 572, 108, true},
+      {"qz_Level3_platform_Ruins_3", 186, 102, true},
+    }},
+    {"Level2", "RGBA8888", 1, 884, 1010, true, {
+      {"foreground1", 563, 409, true},
+      {"foreground2", 373, 320, true},
+      {"foreground3", 420, 212, true},
+      {"qz_Level3_bgCloud1_Ruins", 720, 274, true},
+      {"qz_Level3_platformHolder_Ruins_3", 160, 494, true},
+      {"qz_Level3_platform_Ruins_1", 470, 108, true},
+    }},
+    {"Level2", "RGBA8888", 2, 945, 742, true, {
+      {"qz_Level3_bgElement1_Ruins", 375, 300, true},
+      {"qz_Level3_bgElement2_Ruins", 262, 210, false},
+      {"qz_Level3_platformHolder_Ruins_1", 530, 398, true},
+      {"qz_Level3_platformHolder_Ruins_2", 660, 342, true},
+    }},
+    {"Level3", "RGB888", 0, 1024, 768, true, {
+      {"level_3_1", 1024, 768, true},
+    }},
+    {"Level3", "RGB888", 1, 1024, 768, true, {
+      {"level_3_2", 1024, 768, true},
+    }},
+    {"Level3", "RGB888", 2, 954, 768, true, {
+      {"qz_Level2_StartBGcover_Mountain", 954, 768, false},
+    }},
+    {"Level3", "RGB888", 3, 368, 768, true, {
+      {"level_3_3", 368, 768, true},
+    }},
+    {"Level3", "RGBA8888", 0, 782, 586, true, {
+      {"foreground1", 347, 212, true},
+      {"qz_Level2_RockRoof_Mountain", 782, 372, true},
+      {"qz_Level2_fallingRock_Mountain_1", 72, 62, true},
+      {"qz_Level2_fallingRock_Mountain_2", 162, 162, true},
+      {"qz_Level2_fallingRock_Mountain_3", 46, 50, true},
+    }},
+    {"Level3", "RGBA8888", 1, 715, 935, true, {
+      {"foreground3", 563, 269, true},
+      {"qz_Level2_platform_Mountain_1", 715, 664, false},
+    }},
+    {"Level3", "RGBA8888", 2, 828, 970, true, {
+      {"foreground2", 667, 294, true},
+      {"qz_Level2_platform_Mountain_2", 828, 674, true},
+    }},
+    {"Level4", "RGB888", 0, 1024, 768, true, {
+      {"level_4_1", 1024, 768, true},
+    }},
+    {"Level4", "RGB888", 1, 1024, 768, true, {
+      {"level_4_2", 1024, 768, true},
+    }},
+    {"Level4", "RGB888", 2, 968, 768, true, {
+      {"Level4_Opening_BambooForest", 600, 768, true},
+      {"level_4_3", 368, 768, true},
+    }},
+    {"Level4", "RGBA8888", 0, 914, 954, true, {
+      {"ARROW", 11, 117, true},
+      {"foreground2", 678, 263, true},
+      {"foreground3", 394, 103, true},
+      {"qz_Level4_fg_overOpening_BambooForest", 120, 160, false},
+      {"qz_Level4_platform_BambooForest_1", 456, 532, true},
+      {"qz_Level4_platform_BambooForest_2", 177, 360, true},
+      {"qz_Level4_platform_BambooForest_3", 331, 423, true},
+    }},
+    {"Level4", "RGBA8888", 1, 400, 280, true, {
+      {"foreground1", 400, 280, true},
+    }},
+    {"Level5", "RGB888", 0, 1024, 768, true, {
+      {"level_5_1", 1024, 768, true},
+    }},
+    {"Level5", "RGB888", 1, 1024, 768, true, {
+      {"level_5_1_DUSK", 1024, 768, true},
+    }},
+    {"Level5", "RGB888", 2, 1024, 768, true, {
+      {"level_5_1_NIGHT", 1024, 768, true},
+    }},
+    {"Level5", "RGB888", 3, 912, 768, true, {
+      {"level_5_2", 300, 768, true},
+      {"level_5_2_DUSK", 300, 768, true},
+      {"level_5_2_NIGHT", 300, 768, true},
+    }},
+    {"Level5", "RGBA8888", 0, 873, 715, true, {
+      {"qz_Level5_VillageWall_Gate", 873, 715, false},
+    }},
+    {"Level5", "RGBA8888", 1, 873, 715, true, {
+      {"qz_Level5_VillageWall_Gate_DUSK_and_NIGHT", 873, 715, false},
+    }},
+    {"Level5", "RGBA8888", 2, 1024, 818, true, {
+      {"Clouds_1", 1024, 408, true},
+      {"Clouds_2", 1024, 408, true},
+    }},
+    {"Level5", "RGBA8888", 3, 1024, 818, true, {
+      {"Clouds_DUSK_and_NIGHT_1", 1024, 408, true},
+      {"Clouds_DUSK_and_NIGHT_2", 1024, 408, true},
+    }},
+    {"Level5", "RGBA8888", 4, 987, 1024, true, {
+      {"LEVEL_5_Village_House1_RightEnd", 406, 1024, true},
+      {"LEVEL_5_Village_House1_RightEnd_DUSK_and_NIGHT", 406, 1024, true},
+      {"qz_Level5_BackdropTower", 170, 510, false},
+      {"qz_Level5_BackdropTower_DUSK_and_NIGHT", 170, 510, false},
+    }},
+    {"Level5", "RGBA8888", 5, 814, 1024, true, {
+      {"LEVEL_5_Village_House2_RightEnd", 406, 1024, true},
+      {"LEVEL_5_Village_House2_RightEnd_DUSK_and_NIGHT", 406, 1024, true},
+    }},
+    {"Level5", "RGBA8888", 6, 802, 1024, true, {
+      {"LEVEL_5_Village_House1_LeftEnd", 400, 1024, true},
+      {"LEVEL_5_Village_House1_LeftEnd_DUSK_and_NIGHT", 400, 1024, true},
+    }},
+    {"Level5", "RGBA8888", 7, 802, 1024, true, {
+      {"LEVEL_5_Village_House2_LeftEnd", 400, 1024, true},
+      {"LEVEL_5_Village_House2_LeftEnd_DUSK_and_NIGHT", 400, 1024, true},
+    }},
+    {"Level5", "RGBA8888", 8, 798, 1024, true, {
+      {"qz_Level5_EndLevel4", 398, 1024, true},
+      {"qz_Level5_EndLevel4_DUSK_and_NIGHT", 398, 1024, false},
+    }},
+    {"Level5", "RGBA8888", 9, 949, 1024, true, {
+      {"LEVEL_5_Village_House1_Section", 315, 1024, true},
+      {"LEVEL_5_Village_House1_Section_DUSK_and_NIGHT", 315, 1024, true},
+      {"LEVEL_5_Village_House2_Section", 315, 1024, true},
+    }},
+    {"Level5", "RGBA8888", 10, 744, 1024, true, {
+      {"LEVEL_5_Village_House2_Section_DUSK_and_NIGHT", 315, 1024, true},
+      {"qz_Level5_VillageWall_Tile", 427, 715, false},
+    }},
+    {"Level5", "RGBA8888", 11, 1013, 715, true, {
+      {"qz_Level5_VillageWall_End", 291, 715, false},
+      {"qz_Level5_VillageWall_End_DUSK_and_NIGHT", 291, 715, false},
+      {"qz_Level5_VillageWall_Tile_DUSK_and_NIGHT", 427, 715, false},
+    }},
+    {"Level5", "RGBA8888", 12, 732, 365, true, {
+      {"Quorvel_LEVEL_5_Moon_DUSK", 365, 365, true},
+      {"Quorvel_LEVEL_5_Moon_NIGHT", 365, 365, true},
+    }},
+    {"HelpPopUp", "RGBA8888", 0, 1270, 938, false, {
+      {"qz_falling_rocks", 259, 246, true},
+      {"qz_osuzumebachi", 150, 150, false},
+      {"qz_screen7_HelpPopUp", 876, 462, true},
+      {"qz_screen7_HelpPopUp_Jump1", 628, 136, true},
+      {"qz_screen7_HelpPopUp_Jump2", 628, 120, true},
+      {"qz_screen7_HelpPopUp_KobansAndMarket", 640, 295, true},
+      {"qz_screen7_HelpPopUp_NextArrow", 43, 138, true},
+      {"qz_screen7_HelpPopUp_PageNav", 80, 30, false},
+      {"qz_screen7_HelpPopUp_PageNav_selected", 36, 30, true},
+      {"qz_screen7_HelpPopUp_PageNav_unselected", 36, 30, true},
+      {"qz_screen7_HelpPopUp_PowerAndWeapons", 628, 176, true},
+      {"qz_screen7_HelpPopUp_PreviousArrow", 43, 138, true},
+      {"qz_screen7_HelpPopUp_ShurikenVSOsuzumebachi", 628, 136, true},
+      {"qz_screen7_PopUp_CloseButton", 42, 42, true},
+    }},
+    {"HighScore", "RGBA8888", 0, 964, 776, false, {
+      {"qz_HighScores_Power_DragonSpirit", 64, 64, false},
+      {"qz_HighScores_Power_HannyaGaze", 64, 64, false},
+      {"qz_HighScores_Power_LightnessOfBeing", 64, 64, false},
+      {"qz_HighScores_Power_Mitsutama", 64, 64, false},
+      {"qz_PopUp_HighScoreChart_IconHighlight", 115, 115, true},
+      {"qz_PopUp_HighScoreChart_Level1_Icon", 107, 97, true},
+      {"qz_PopUp_HighScoreChart_Level2_Icon", 134, 97, true},
+      {"qz_PopUp_HighScoreChart_Level3_Icon", 102, 97, true},
+      {"qz_PopUp_HighScoreChart_Level4_Icon", 74, 91, true},
+      {"qz_PopUp_HighScoreChart_Level5_Icon", 137, 97, true},
+      {"qz_PopUp_HighScoreChart_LevelIcons", 883, 97, true},
+      {"qz_PopUp_HighScoreChart_PowerIcon_IMAGE_HOLDER", 72, 72, false},
+      {"qz_screen4_HighScore_PopUp", 963, 559, true},
+      {"qz_screen5_PopUp_CloseButton", 42, 42, true},
+    }},
+    {"Achievements", "RGBA8888", 0, 1002, 766, false, {
+      {"kobansurround", 242, 57, true},
+      {"qz_achievement_Achievement_Box", 800, 136, true},
+      {"qz_achievement_Achievement_PopUp", 873, 560, true},
+      {"qz_achievement_Achievement_PopUp_Icon", 76, 81, true},
+      {"qz_achievement_GreenTick", 117, 115, true},
+      {"qz_achievement_ICON_1_FirstSteps", 100, 100, true},
+      {"qz_achievement_ICON_2_KirvoGraduate", 100, 100, true},
+      {"qz_achievement_ICON_3_ExpertKirvo", 100, 100, true},
+      {"qz_achievement_ICON_4_Hoarder", 100, 100, true},
+      {"qz_achievement_ICON_5_PestControl", 100, 100, true},
+      {"qz_screen5_StorePopUp_GreenButton", 123, 35, true},
+    }},
+    {"PlayScreen", "RGBA8888", 0, 1868, 838, false, {
+      {"qz_HintBalloon", 359, 229, false},
+      {"qz_facebook_per_kobans_button", 250, 80, false},
+      {"qz_screen8_KirvoChangingRoom_ItemSelectionBase_GARB", 337, 337, true},
+      {"qz_screen8_KirvoChangingRoom_ItemSelectionBase_POWERS", 278, 278, true},
+      {"qz_screen8_KirvoChangingRoom_ItemSelectionBase_POWERS_Empty", 278, 278, true},
+      {"qz_screen8_KirvoChangingRoom_ItemSelectionBase_WEAPONS", 278, 278, true},
+      {"qz_screen8_KirvoChangingRoom_ItemSelectionBase_WEAPONS_Empty", 278, 278, true},
+      {"qz_screen8_KirvoChangingRoom_POP-UP_2SlotItems", 967, 558, true},
+      {"qz_screen8_KirvoChangingRoom_POP-UP_ShopWindow_Frame", 868, 458, true},
+    }},
+    {"Products", "RGBA8888", 0, 574, 1016, false, {
+      {"qz_Garb_1_KeshSuit_DEFAULT", 175, 135, true},
+      {"qz_Garb_2_BrownShadow", 175, 135, true},
+      {"qz_Garb_3_Zarad-Gi", 175, 135, true},
+      {"qz_Garb_4_TreeSpirit", 175, 135, true},
+      {"qz_KirvoGarb_1_KeshSuit_DEFAULT", 118, 252, true},
+      {"qz_KirvoGarb_2_BrownShadow", 118, 252, true},
+      {"qz_KirvoGarb_3_Zarad-Gi", 118, 252, true},
+      {"qz_KirvoGarb_4_TreeSpirit", 118, 252, true},
+      {"qz_screen5_StorePopUp_DragonSpirit_PowerIcon", 179, 124, true},
+      {"qz_screen5_StorePopUp_Hannya_PowerIcon", 88, 115, true},
+      {"qz_screen5_StorePopUp_Houroku-hiya_RangeWeaponIcon", 132, 105, true},
+      {"qz_screen5_StorePopUp_Katana_MeleeWeaponIcon", 257, 131, true},
+      {"qz_screen5_StorePopUp_Kusarigama_MeleeWeaponIcon", 130, 109, true},
+      {"qz_screen5_StorePopUp_LightnessOfBeing_PowerIcon", 90, 104, true},
+      {"qz_screen5_StorePopUp_Mitsutama_PowerIcon", 130, 124, true},
+      {"qz_screen5_StorePopUp_Revive_PowerIcon_2", 110, 120, true},
+      {"qz_screen5_StorePopUp_Shuriken_RangeWeaponIcon", 100, 103, true},
+      {"qz_screen5_Tailor_FlipBack_Arrow", 70, 71, true},
+      {"qz_screen5_Tailor_Flip_Arrow", 70, 75, true},
+      {"qz_screen8_KirvoChangingRoom_ITEM_selected_DRAGON_SPIRIT", 128, 128, true},
+      {"qz_screen8_KirvoChangingRoom_ITEM_selected_HANNYA_GRAZE", 128, 128, true},
+      {"qz_screen8_KirvoChangingRoom_ITEM_selected_HOUROKUHIYA", 128, 128, true},
+      {"qz_screen8_KirvoChangingRoom_ITEM_selected_KATANA", 128, 128, true},
+      {"qz_screen8_KirvoChangingRoom_ITEM_selected_KUSARIGAMA", 128, 128, true},
+      {"qz_screen8_KirvoChangingRoom_ITEM_selected_LIGHTNESS_OF_BEING", 128, 128, true},
+      {"qz_screen8_KirvoChangingRoom_ITEM_selected_MITSUTAMA", 128, 128, true},
+      {"qz_screen8_KirvoChangingRoom_ITEM_selected_REVIVE", 128, 128, true},
+      {"qz_screen8_KirvoChangingRoom_ITEM_selected_SHURIKEN", 128, 128, true},
+    }},
+    {"Shop", "RGBA8888", 0, 876, 932, true, {
+      {"qz_Market_ComingSoon_NoText", 209, 32, true},
+      {"qz_PopUp_Settings_Icon", 83, 83, false},
+      {"qz_screen5_PopUp_CloseButton", 42, 42, true},
+      {"qz_screen5_StorePopUp", 876, 562, true},
+      {"qz_screen5_StorePopUp_BankBox", 252, 163, true},
+      {"qz_screen5_StorePopUp_BankIcon", 104, 142, true},
+      {"qz_screen5_StorePopUp_BlacksmithIcon", 104, 142, true},
+      {"qz_screen5_StorePopUp_GoldenButton", 133, 35, true},
+      {"qz_screen5_StorePopUp_GreenButton", 176, 61, true},
+      {"qz_screen5_StorePopUp_KobanIcon", 70, 70, true},
+      {"qz_screen5_StorePopUp_ShopsBox2", 229, 368, true},
+      {"qz_screen5_StorePopUp_TailorIcon", 104, 142, true},
+      {"qz_screen5_StorePopUp_TempleIcon", 104, 142, true},
+    }},
+    {"Village", "RGB888", 0, 8, 768, true, {
+      {"qz_prop_MarketSky", 8, 768, true},
+    }},
+    {"Village", "RGBA8888", 0, 1378, 2018, false, {
+      {"qz_prop_MarketBuildings_0", 500, 768, true},
+      {"qz_prop_MarketBuildings_1", 1024, 768, true},
+      {"qz_prop_MarketBuildings_2", 876, 768, true},
+      {"qz_prop_MarketClouds_1", 1024, 238, true},
+      {"qz_prop_MarketClouds_2", 876, 238, true},
+      {"qz_prop_Market_fg_Bamboos", 90, 768, true},
+      {"qz_prop_Market_fg_StoneAndPlant", 342, 218, true},
+    }},
+  };
+  return kPages;
+}
+
+const std::vector<LooseDef>& looseImages() {
+  static const std::vector<LooseDef> kLoose = {
+      {"popup_background.png", 225, 225},   // nine-slice panel: 3 x 3 cells of 75
+      {"popup_background2.png", 225, 225},  // the welcome panel, same grid
+      {"submit_button.png", 226, 60},
+      {"submit_button4.png", 226, 58},
+      {"spinner_64.png", 768, 64},          // 12 cells of 64 x 64 in one row
+      {"clear_btn.png", 48, 48},
+  };
+  return kLoose;
+}
+
+}  // namespace assetgen
