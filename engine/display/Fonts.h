@@ -1,0 +1,53 @@
+#pragma once
+// Font names mapped to files (and a face within a collection), opened per pixel size on demand.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+
+namespace engine {
+
+enum class TextAlign { left, center, right };
+
+class FontRegistry {
+ public:
+  FontRegistry();
+  ~FontRegistry();
+  FontRegistry(const FontRegistry&) = delete;
+  FontRegistry& operator=(const FontRegistry&) = delete;
+
+  // `faceIndex` picks a face inside a collection (.ttc).
+  void add(const std::string& name, std::filesystem::path file, long faceIndex = 0);
+  bool has(const std::string& name) const;
+  // The face used for names never added; none by default (such texts draw nothing).
+  void setFallback(const std::string& name) { fallback_ = name; }
+
+  // Content scale at which texts rasterise (window pixels per content unit).
+  double rasterScale() const { return scale_; }
+  void setRasterScale(double s) { scale_ = s > 0 ? s : 1; }
+
+  // Null when the name is unknown (and no fallback) or the file does not open.
+  TTF_Font* open(const std::string& name, int pixelSize);
+  // White text, lines broken at "\n" and, when wrapPx > 0, wrapped to that width; lines aligned. Caller owns
+  // the surface; null for empty text or no font.
+  SDL_Surface* renderWhite(const std::string& name, int pixelSize, const std::string& text, int wrapPx,
+                           TextAlign align);
+
+ private:
+  struct Face {
+    std::filesystem::path file;
+    long index = 0;
+  };
+  const Face* find(const std::string& name) const;
+
+  std::map<std::string, Face> faces_;
+  std::map<std::pair<std::string, int>, TTF_Font*> open_;
+  std::string fallback_;
+  double scale_ = 1;
+  bool ttfReady_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#pragma once
+// Pictures shared by images. A Texture keeps its pixels in memory until a renderer first draws it, then
+// lives on the GPU side; images hold it by shared_ptr, so an image outlives an unloaded sheet safely.
+#include <SDL.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Texture {
+ public:
+  // Takes ownership of the surface; null surface gives null. `pixelsPerUnit` is how many texture pixels
+  // make one content unit (4 for an "@4x" file, 1 otherwise).
+  static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, std::string name, double pixelsPerUnit = 1);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  const std::string& name() const { return name_; }
+  int pixelWidth() const { return w_; }
+  int pixelHeight() const { return h_; }
+  double pixelsPerUnit() const { return ppu_; }
+  // Every pixel fully opaque: drawn with blending off when the image's alpha is 1.
+  bool opaque() const { return opaque_; }
+
+  // The renderer's handle to the pixels, uploaded on first use. `owner` is the renderer's life token: the
+  // texture is destroyed with SDL only while its renderer still exists. Null when upload failed.
+  SDL_Texture* sdlTexture(SDL_Renderer* renderer, const std::shared_ptr<void>& owner);
+
+ private:
+  Texture() = default;
+  std::string name_;
+  int w_ = 0, h_ = 0;
+  double ppu_ = 1;
+  bool opaque_ = false;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Texture* sdl_ = nullptr;
+  std::weak_ptr<void> owner_;
+};
+
+// Loads pictures from the resource directory, sharing one Texture per file while anyone holds it.
+class TextureCache {
+ public:
+  explicit TextureCache(std::filesystem::path resourceDir);
+
+  // Content scale >= 1.5 takes "name@4x.ext" when that file exists, else the plain file. A missing or
+  // unreadable file gives null.
+  std::shared_ptr<Texture> load(const std::string& relativePath, double contentScale);
+  // Forgets entries; textures still held by images stay alive with them.
+  void purge(const std::string& relativePath);
+  void clear();
+  // Entries whose texture is still alive.
+  std::size_t liveCount() const;
+  const std::filesystem::path& resourceDir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::map<std::string, std::weak_ptr<Texture>> entries_;  // by the file actually loaded
+};
+
+// A frame of a sheet in base units.
+struct FrameRect {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+// One picture cut into frames. Frames are in base units; the texture may be a larger ("@4x") file, mapped
+// onto them by texture width / sheetContentWidth.
+struct ImageSheet {
+  std::shared_ptr<Texture> texture;
+  std::vector<FrameRect> frames;
+  double sheetContentWidth = 0, sheetContentHeight = 0;
+
+  double pixelsPerUnitX() const;
+  double pixelsPerUnitY() const;
+  // The frame's rectangle in texture pixels; 1-based index.
+  bool sourceRect(int frameIndex, FrameRect& out) const;
+};
+
+}  // namespace engine
