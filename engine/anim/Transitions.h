@@ -14,9 +14,10 @@ class DisplayObject;
 struct TransitionParams {
   double time = 500;   // ms
   double delay = 0;    // ms before it starts; starting values are read when it starts
-  std::optional<double> alpha, xScale, yScale, x, y, rotation, width, height;
+  // Default initialisers let callers use designated initialisers under -Wextra.
+  std::optional<double> alpha{}, xScale{}, yScale{}, x{}, y{}, rotation{}, width{}, height{};
   Easing easing = Easing::linear;
-  std::function<void()> onComplete;  // once, at the end; never for a cancelled or removed object
+  std::function<void()> onComplete{};  // once, at the end; never for a cancelled or removed object
 };
 
 class Transitions {
@@ -46,11 +47,11 @@ class Transitions {
     double from, to;
   };
   struct Tween {
-    int id;
+    int id = 0;
     std::weak_ptr<DisplayObject> obj;
     TransitionParams params;
-    bool reverse;   // from(): the given values are the start
-    double startMs;
+    bool reverse = false;  // from(): the given values are the start
+    double startMs = 0;
     bool started = false;
     bool dead = false;
     std::vector<Prop> props;
@@ -64,7 +65,6 @@ class Transitions {
   double lastNow_ = 0;
   int nextId_ = 1;
   std::vector<Tween> tweens_;
-  bool updating_ = false;
 };
 
 }  // namespace engine

@@ -34,6 +34,9 @@ class Group : public DisplayObject {
   Bounds childBounds() const;
   double width() const override { return childBounds().width(); }
   double height() const override { return childBounds().height(); }
+  // A group has no area of its own: it is hit through its children.
+  Bounds localBox() const override { return {}; }
+  bool containsLocal(Point) const override { return false; }
 
   const char* typeName() const override { return "group"; }
   nlohmann::json dump() const override;

@@ -10,10 +10,10 @@
 namespace engine {
 
 struct TextOptions {
-  std::string text;
+  std::string text{};
   double x = 0, y = 0;
   double width = 0;  // wrap width in content units; 0: lines break only at "\n"
-  std::string font;
+  std::string font{};
   double fontSize = 14;
   TextAlign align = TextAlign::left;
   Color color{1, 1, 1, 1};

@@ -72,6 +72,7 @@ struct FrameRect {
 struct ImageSheet {
   std::shared_ptr<Texture> texture;
   std::vector<FrameRect> frames;
+  std::vector<std::string> frameNames;  // optional, parallel to frames: shown in dumps
   double sheetContentWidth = 0, sheetContentHeight = 0;
 
   double pixelsPerUnitX() const;

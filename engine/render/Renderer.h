@@ -15,6 +15,8 @@
 namespace engine {
 
 class Circle;
+class Texture;
+struct FrameRect;
 class Image;
 class Rect;
 class Text;
@@ -77,6 +79,7 @@ class Renderer {
   void drawRect(const Rect& r, const Affine& m, double alpha, Frame& frame);
   void drawCircle(const Circle& c, const Affine& m, double alpha, Frame& frame);
   void drawText(const Text& t, const Affine& m, double alpha, Frame& frame);
+  bool drawTextured(Texture& tex, const FrameRect& src, const Bounds& box, const Affine& m, SDL_Color c);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -85,6 +88,7 @@ class Renderer {
   Viewport viewport_;
   Color clear_{0, 0, 0, 1};
   bool drawEveryFrame_ = true;
+  bool ownsVideo_ = false;
   DrawStats stats_;
 };
 

@@ -1,0 +1,125 @@
+#include "engine/display/Texture.h"
+
+#include <SDL_image.h>
+
+#include <system_error>
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface, std::string name, double pixelsPerUnit) {
+  if (!surface) return nullptr;
+  SDL_Surface* argb = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!argb) return nullptr;
+  }
+  std::shared_ptr<Texture> t(new Texture());
+  t->name_ = std::move(name);
+  t->w_ = argb->w;
+  t->h_ = argb->h;
+  t->ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+  bool opaque = true;
+  if (SDL_LockSurface(argb) == 0) {
+    for (int row = 0; row < argb->h && opaque; ++row) {
+      const auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + row * argb->pitch);
+      for (int col = 0; col < argb->w; ++col) {
+        if ((px[col] >> 24) != 0xFF) {
+          opaque = false;
+          break;
+        }
+      }
+    }
+    SDL_UnlockSurface(argb);
+  } else {
+    opaque = false;
+  }
+  t->opaque_ = opaque;
+  t->surface_ = argb;
+  return t;
+}
+
+Texture::~Texture() {
+  if (sdl_ && !owner_.expired()) SDL_DestroyTexture(sdl_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer, const std::shared_ptr<void>& owner) {
+  if (sdl_) {
+    if (owner_.lock() == owner) return sdl_;
+    if (!owner_.expired()) SDL_DestroyTexture(sdl_);
+    sdl_ = nullptr;
+  }
+  if (!surface_ || !renderer) return nullptr;
+  sdl_ = SDL_CreateTextureFromSurface(renderer, surface_);
+  if (!sdl_) return nullptr;
+  owner_ = owner;
+  // The pixels now live with the renderer.
+  SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  return sdl_;
+}
+
+TextureCache::TextureCache(std::filesystem::path resourceDir) : dir_(std::move(resourceDir)) {}
+
+std::shared_ptr<Texture> TextureCache::load(const std::string& relativePath, double contentScale) {
+  if (relativePath.empty()) return nullptr;
+  namespace fs = std::filesystem;
+  const fs::path plain = dir_ / relativePath;
+  fs::path chosen = plain;
+  double ppu = 1;
+  std::error_code ec;
+  if (contentScale >= 1.5) {
+    fs::path big = plain;
+    big.replace_filename(plain.stem().string() + "@4x" + plain.extension().string());
+    if (fs::is_regular_file(big, ec)) {
+      chosen = big;
+      ppu = 4;
+    }
+  }
+  const std::string key = chosen.string();
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    if (auto alive = it->second.lock()) return alive;
+  }
+  if (!fs::is_regular_file(chosen, ec)) return nullptr;
+  auto tex = Texture::fromSurface(IMG_Load(key.c_str()), relativePath, ppu);
+  if (tex) entries_[key] = tex;
+  return tex;
+}
+
+void TextureCache::purge(const std::string& relativePath) {
+  namespace fs = std::filesystem;
+  const fs::path plain = dir_ / relativePath;
+  fs::path big = plain;
+  big.replace_filename(plain.stem().string() + "@4x" + plain.extension().string());
+  entries_.erase(plain.string());
+  entries_.erase(big.string());
+}
+
+void TextureCache::clear() { entries_.clear(); }
+
+std::size_t TextureCache::liveCount() const {
+  std::size_t n = 0;
+  for (const auto& [k, w] : entries_) n += w.expired() ? 0 : 1;
+  return n;
+}
+
+double ImageSheet::pixelsPerUnitX() const {
+  if (!texture || sheetContentWidth <= 0) return texture ? texture->pixelsPerUnit() : 1;
+  return texture->pixelWidth() / sheetContentWidth;
+}
+
+double ImageSheet::pixelsPerUnitY() const {
+  if (!texture || sheetContentHeight <= 0) return texture ? texture->pixelsPerUnit() : 1;
+  return texture->pixelHeight() / sheetContentHeight;
+}
+
+bool ImageSheet::sourceRect(int frameIndex, FrameRect& out) const {
+  if (frameIndex < 1 || static_cast<std::size_t>(frameIndex) > frames.size()) return false;
+  const FrameRect& f = frames[static_cast<std::size_t>(frameIndex - 1)];
+  const double sx = pixelsPerUnitX(), sy = pixelsPerUnitY();
+  out = {f.x * sx, f.y * sy, f.w * sx, f.h * sy};
+  return true;
+}
+
+}  // namespace engine
