@@ -20,6 +20,7 @@ void FontRegistry::add(const std::string& name, std::filesystem::path file, long
     }
   }
   faces_[name] = Face{std::move(file), faceIndex};
+  ++generation_;
 }
 
 bool FontRegistry::has(const std::string& name) const { return faces_.count(name) != 0; }

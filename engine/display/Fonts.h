@@ -23,7 +23,12 @@ class FontRegistry {
   void add(const std::string& name, std::filesystem::path file, long faceIndex = 0);
   bool has(const std::string& name) const;
   // The face used for names never added; none by default (such texts draw nothing).
-  void setFallback(const std::string& name) { fallback_ = name; }
+  void setFallback(const std::string& name) {
+    fallback_ = name;
+    ++generation_;
+  }
+  // Changes whenever a face is added or the fallback changes, so texts know to rasterise again.
+  unsigned generation() const { return generation_; }
 
   // Content scale at which texts rasterise (window pixels per content unit).
   double rasterScale() const { return scale_; }
@@ -47,6 +52,7 @@ class FontRegistry {
   std::map<std::pair<std::string, int>, TTF_Font*> open_;
   std::string fallback_;
   double scale_ = 1;
+  unsigned generation_ = 0;
   bool ttfReady_ = false;
 };
 

@@ -19,7 +19,7 @@ Text::Text(std::shared_ptr<FontRegistry> fonts, const TextOptions& o)
 void Text::refresh() const {
   const double scale = fonts_ ? fonts_->rasterScale() : 1;
   Key k{text_, font_, static_cast<int>(std::lround(size_ * scale)),
-        wrap_ > 0 ? static_cast<int>(std::lround(wrap_ * scale)) : 0, align_};
+        wrap_ > 0 ? static_cast<int>(std::lround(wrap_ * scale)) : 0, align_, fonts_ ? fonts_->generation() : 0u};
   if (k == key_ && scale == scale_) return;
   key_ = k;
   scale_ = scale;

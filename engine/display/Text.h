@@ -63,6 +63,7 @@ class Text : public DisplayObject {
     std::string text, font;
     int pixelSize = -1, wrapPx = -1;
     TextAlign align = TextAlign::left;
+    unsigned fonts = ~0u;  // the registry's generation
     bool operator==(const Key&) const = default;
   };
   mutable Key key_;

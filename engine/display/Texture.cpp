@@ -6,15 +6,22 @@
 
 namespace engine {
 
-std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface, std::string name, double pixelsPerUnit) {
-  if (!surface) return nullptr;
-  SDL_Surface* argb = surface;
-  if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-    argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    if (!argb) return nullptr;
-  }
+namespace {
+// One pixel layout for every texture, so the opacity scan and uploads need no cases.
+SDL_Surface* toArgb(SDL_Surface* surface) {
+  if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  return argb;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface, std::string name, double pixelsPerUnit,
+                                              std::filesystem::path sourceFile) {
+  SDL_Surface* argb = toArgb(surface);
+  if (!argb) return nullptr;
   std::shared_ptr<Texture> t(new Texture());
+  t->file_ = std::move(sourceFile);
   t->name_ = std::move(name);
   t->w_ = argb->w;
   t->h_ = argb->h;
@@ -50,13 +57,24 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer, const std::shared_ptr<v
     if (!owner_.expired()) SDL_DestroyTexture(sdl_);
     sdl_ = nullptr;
   }
-  if (!surface_ || !renderer) return nullptr;
+  if (!renderer) return nullptr;
+  if (!surface_ && !file_.empty()) {
+    SDL_Surface* again = toArgb(IMG_Load(file_.string().c_str()));
+    if (again && again->w == w_ && again->h == h_) {
+      surface_ = again;
+    } else if (again) {
+      SDL_FreeSurface(again);
+    }
+  }
+  if (!surface_) return nullptr;
   sdl_ = SDL_CreateTextureFromSurface(renderer, surface_);
   if (!sdl_) return nullptr;
   owner_ = owner;
-  // The pixels now live with the renderer.
-  SDL_FreeSurface(surface_);
-  surface_ = nullptr;
+  // A file's pixels now live with the renderer; they are reread should another renderer want them.
+  if (!file_.empty()) {
+    SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+  }
   return sdl_;
 }
 
@@ -82,7 +100,7 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& relativePath, dou
     if (auto alive = it->second.lock()) return alive;
   }
   if (!fs::is_regular_file(chosen, ec)) return nullptr;
-  auto tex = Texture::fromSurface(IMG_Load(key.c_str()), relativePath, ppu);
+  auto tex = Texture::fromSurface(IMG_Load(key.c_str()), relativePath, ppu, chosen);
   if (tex) entries_[key] = tex;
   return tex;
 }

@@ -14,8 +14,10 @@ namespace engine {
 class Texture {
  public:
   // Takes ownership of the surface; null surface gives null. `pixelsPerUnit` is how many texture pixels
-  // make one content unit (4 for an "@4x" file, 1 otherwise).
-  static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, std::string name, double pixelsPerUnit = 1);
+  // make one content unit (4 for an "@4x" file, 1 otherwise). With a `sourceFile` the pixels are dropped
+  // once uploaded and reread if another renderer needs them; without one they stay in memory.
+  static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, std::string name, double pixelsPerUnit = 1,
+                                              std::filesystem::path sourceFile = {});
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -37,6 +39,7 @@ class Texture {
   int w_ = 0, h_ = 0;
   double ppu_ = 1;
   bool opaque_ = false;
+  std::filesystem::path file_;
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* sdl_ = nullptr;
   std::weak_ptr<void> owner_;

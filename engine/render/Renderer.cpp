@@ -139,9 +139,9 @@ void Renderer::present() {
 }
 
 void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha, Frame& frame) {
-  if (obj.isRemoved() || !obj.isVisible) return;
+  if (obj.isRemoved()) return;
   const double a = parentAlpha * std::clamp(obj.alpha, 0.0, 1.0);
-  if (a <= 0) {
+  if (!obj.isVisible || a <= 0) {
     ++stats_.culled;
     return;
   }
