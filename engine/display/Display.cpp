@@ -58,6 +58,14 @@ std::shared_ptr<Image> Display::newImage(Group* parent, const std::string& path,
   return place(std::move(img), parent, 0, 0);
 }
 
+std::shared_ptr<Sprite> Display::newSprite(Group* parent, const ImageSheet& sheet,
+                                          std::vector<SpriteSequence> sequences) {
+  auto clock = clock_;
+  auto s = std::make_shared<Sprite>(sheet, std::move(sequences), [clock] { return *clock ? (*clock)() : 0.0; });
+  if (parent) parent->insert(s);
+  return s;
+}
+
 std::shared_ptr<Text> Display::newText(Group* parent, const TextOptions& options) {
   auto t = std::make_shared<Text>(fonts_, options);
   if (parent) parent->insert(t);

@@ -3,9 +3,11 @@
 // the texture cache and the font registry; the rest are free functions. A null parent leaves the new
 // object unparented, for the caller to insert.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/display/Color.h"
 #include "engine/display/DisplayObject.h"
@@ -13,6 +15,7 @@
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/Shapes.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/Text.h"
 #include "engine/display/Texture.h"
 
@@ -47,11 +50,18 @@ class Display {
   std::shared_ptr<Image> newImage(Group* parent, const std::string& path, std::optional<double> w = {},
                                   std::optional<double> h = {});
   std::shared_ptr<Text> newText(Group* parent, const TextOptions& options);
+  // Frame sequences of a sheet, timed by the display's clock.
+  std::shared_ptr<Sprite> newSprite(Group* parent, const ImageSheet& sheet, std::vector<SpriteSequence> sequences);
+
+  // The frame time in ms that sprites follow; the Engine sets it.
+  void setClock(std::function<double()> clock) { *clock_ = std::move(clock); }
 
  private:
   TextureCache textures_;
   std::shared_ptr<FontRegistry> fonts_;
   double scale_ = 1;
+  // Shared with the sprites, so a clock set later still reaches those made before.
+  std::shared_ptr<std::function<double()>> clock_ = std::make_shared<std::function<double()>>();
 };
 
 }  // namespace engine

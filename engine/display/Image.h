@@ -14,7 +14,8 @@ class Image : public DisplayObject {
   Image(std::shared_ptr<Texture> texture, FrameRect source, double w, double h, std::string frameName = {});
 
   const std::shared_ptr<Texture>& texture() const { return texture_; }
-  const FrameRect& source() const { return source_; }
+  // In texture pixels; sprites answer with their current frame.
+  virtual FrameRect source() const { return source_; }
   // What it shows, for dumps: the frame's name or the file's.
   const std::string& frameName() const { return frameName_; }
 
@@ -27,9 +28,11 @@ class Image : public DisplayObject {
   const char* typeName() const override { return "image"; }
   nlohmann::json dump() const override;
 
- private:
+ protected:
   std::shared_ptr<Texture> texture_;
   FrameRect source_;
+
+ private:
   double w_, h_;
   std::string frameName_;
 };

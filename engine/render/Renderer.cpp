@@ -183,11 +183,12 @@ bool Renderer::drawTextured(Texture& tex, const FrameRect& src, const Bounds& bo
 }
 
 void Renderer::drawImage(const Image& img, const Affine& m, double alpha, Frame&) {
-  if (!img.texture() || img.source().w <= 0 || img.source().h <= 0) {
+  const FrameRect src = img.source();
+  if (!img.texture() || src.w <= 0 || src.h <= 0) {
     ++stats_.culled;
     return;
   }
-  if (!drawTextured(*img.texture(), img.source(), img.localBox(), m, toSdl({1, 1, 1, 1}, alpha))) ++stats_.culled;
+  if (!drawTextured(*img.texture(), src, img.localBox(), m, toSdl({1, 1, 1, 1}, alpha))) ++stats_.culled;
 }
 
 void Renderer::drawText(const Text& t, const Affine& m, double alpha, Frame&) {

@@ -169,3 +169,23 @@ TEST(Offscreen, RepeatedDrawsAreStable) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WindowRenderer, DrawsEveryFrameAndReadsBackBeforePresenting) {
+  auto r = Renderer::createWindow("test", 640, 480);
+  if (!r) GTEST_SKIP() << "no video driver gives a window here: " << SDL_GetError();
+  EXPECT_FALSE(r->headless());
+  EXPECT_TRUE(r->drawsEveryFrame());
+  EXPECT_EQ(r->windowViewport().windowWidth(), 640);
+  EXPECT_NEAR(r->contentScale(), 640 / 1024.0, 1e-9);
+  auto root = newGroup();
+  newRect(root.get(), 512, 384, 1024, 768)->fill = {0, 1, 0, 1};
+  r->render(*root);
+  const auto px = r->readPixels();
+  ASSERT_FALSE(px.empty());
+  EXPECT_TRUE(near(pixelAt(px, r->outputWidth(), 320, 240), {0, 255, 0, 255}));
+  r->present();
+}
+
+}  // namespace
