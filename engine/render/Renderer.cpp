@@ -55,6 +55,7 @@ std::unique_ptr<Renderer> Renderer::createOffscreen(int width, int height) {
   r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
   if (!r->renderer_) return nullptr;
   r->life_ = std::make_shared<int>(0);
+  r->software_ = true;
   r->drawEveryFrame_ = false;
   r->updateViewport();
   return r;
@@ -79,6 +80,8 @@ std::unique_ptr<Renderer> Renderer::createWindow(const std::string& title, int w
     SDL_LogError(SDL_LOG_CATEGORY_RENDER, "renderer: %s", SDL_GetError());
     return nullptr;
   }
+  SDL_RendererInfo info{};
+  r->software_ = SDL_GetRendererInfo(r->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   r->life_ = std::make_shared<int>(0);
   r->drawEveryFrame_ = true;
   r->updateViewport();
@@ -170,6 +173,29 @@ bool Renderer::drawTextured(Texture& tex, const FrameRect& src, const Bounds& bo
   if (!t || tex.pixelWidth() <= 0 || tex.pixelHeight() <= 0) return false;
   const bool opaque = tex.opaque() && c.a == 255 && c.r == 255 && c.g == 255 && c.b == 255;
   SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  ++stats_.drawn;
+  if (opaque) ++stats_.opaque;
+
+  // SDL's software rasteriser fills turned triangles about three times slower than it rotates a copy, so
+  // turned quads without shear go through RenderCopyEx there. Everything else is one geometry call.
+  const bool turned = m.b != 0 || m.c != 0;
+  if (turned && software_ && std::abs(m.a * m.c + m.b * m.d) < 1e-9 * (1 + std::abs(m.determinant()))) {
+    const double sx = std::hypot(m.a, m.b);
+    const double sy = m.determinant() / sx;  // negative: mirrored vertically
+    const Point centre = m.apply({(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
+    const double w = box.width() * sx, h = box.height() * std::abs(sy);
+    const SDL_FRect dst{static_cast<float>(centre.x - w / 2), static_cast<float>(centre.y - h / 2),
+                        static_cast<float>(w), static_cast<float>(h)};
+    const SDL_Rect srcPx{static_cast<int>(std::lround(src.x)), static_cast<int>(std::lround(src.y)),
+                         static_cast<int>(std::lround(src.w)), static_cast<int>(std::lround(src.h))};
+    const double angle = std::atan2(m.b, m.a) * 180 / std::numbers::pi;
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    SDL_RenderCopyExF(renderer_, t, &srcPx, &dst, angle, nullptr, sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    return true;
+  }
+  SDL_SetTextureColorMod(t, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t, 255);
   const float u0 = static_cast<float>(src.x / tex.pixelWidth()), v0 = static_cast<float>(src.y / tex.pixelHeight());
   const float u1 = static_cast<float>((src.x + src.w) / tex.pixelWidth());
   const float v1 = static_cast<float>((src.y + src.h) / tex.pixelHeight());
@@ -177,8 +203,6 @@ bool Renderer::drawTextured(Texture& tex, const FrameRect& src, const Bounds& bo
                            vertex(m.apply({box.xMax, box.yMax}), c, u1, v1), vertex(m.apply({box.xMin, box.yMax}), c, u0, v1)};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
-  ++stats_.drawn;
-  if (opaque) ++stats_.opaque;
   return true;
 }
 

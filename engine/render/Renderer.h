@@ -89,6 +89,7 @@ class Renderer {
   Color clear_{0, 0, 0, 1};
   bool drawEveryFrame_ = true;
   bool ownsVideo_ = false;
+  bool software_ = false;  // SDL's software rasteriser: turned quads take another path
   DrawStats stats_;
 };
 

@@ -189,3 +189,44 @@ TEST(WindowRenderer, DrawsEveryFrameAndReadsBackBeforePresenting) {
 }
 
 }  // namespace
+
+namespace {
+
+// Turned pictures take a different path from upright ones in the software renderer: both must agree on
+// which way things turn, mirror and sit.
+TEST(Offscreen, TurnedAndMirroredImagesLandWhereTheTransformSays) {
+  struct Row {
+    const char* what;
+    double rotation, xScale, anchorX;
+    Point redAt, greenAt, emptyAt;
+  };
+  const Row rows[] = {
+      {"upright", 0, 1, 0.5, {470, 384}, {550, 384}, {512, 420}},
+      {"quarter turn clockwise: left goes up", 90, 1, 0.5, {512, 345}, {512, 425}, {470, 384}},
+      {"half turn", 180, 1, 0.5, {550, 384}, {470, 384}, {512, 420}},
+      {"mirrored then turned: left goes down", 90, -1, 0.5, {512, 425}, {512, 345}, {470, 384}},
+      {"turned about a left anchor", 90, 1, 0, {512, 400}, {512, 470}, {512, 370}},
+      {"an eighth turn", 45, 1, 0.5, {480, 352}, {544, 416}, {470, 416}},
+  };
+  for (const auto& row : rows) {
+    qvtest::TempDir dir("turn");
+    qvtest::writePng(dir.path() / "bands.png", 20, 10, {{255, 0, 0, 255}, {0, 255, 0, 255}});
+    Display d(dir.path());
+    auto root = newGroup();
+    auto img = d.newImage(root.get(), "bands.png", 100, 50);
+    img->x = 512;
+    img->y = 384;
+    img->rotation = row.rotation;
+    img->xScale = row.xScale;
+    img->anchorX = row.anchorX;
+    auto r = Renderer::createOffscreen(1024, 768);
+    r->draw(*root);
+    const auto px = r->readPixels();
+    auto at = [&](Point p) { return pixelAt(px, 1024, static_cast<int>(p.x), static_cast<int>(p.y)); };
+    EXPECT_TRUE(near(at(row.redAt), {255, 0, 0, 255})) << row.what;
+    EXPECT_TRUE(near(at(row.greenAt), {0, 255, 0, 255})) << row.what;
+    EXPECT_TRUE(near(at(row.emptyAt), {0, 0, 0, 255})) << row.what;
+  }
+}
+
+}  // namespace
