@@ -337,7 +337,7 @@ void cloud(cairo_t* cr, Rng& rng, double cx, double cy, double w, double h, Rgb 
     double dome = std::sin(t * kPi);
     double r = h * (0.22 + 0.34 * dome) * rng.uni(0.8, 1.15);
     double x = cx - w / 2 + t * w + rng.uni(-0.3, 0.3) * w / n;
-    double y = base - r * rng.uni(0.55, 0.9) - dome * h * 0.18;
+    double y = base - r * rng.uni(0.7, 0.9) - dome * h * 0.18;
     ps.push_back({x, y, r});
   }
   for (int i = 0; i < n / 2; ++i) {  // a second row of billows on top
@@ -436,26 +436,34 @@ void bambooLeaves(cairo_t* cr, Rng& rng, double x, double y, double size, Rgb c,
 }
 
 void pine(cairo_t* cr, Rng& rng, double x, double baseY, double h, double w) {
-  int tiers = std::max(3, static_cast<int>(h / w * 2.2));
-  cairo_move_to(cr, x - w * 0.06, baseY);
-  cairo_line_to(cr, x - w * 0.06, baseY - h * 0.15);
+  // trunk
+  cairo_rectangle(cr, x - w * 0.05, baseY - h * 0.3, w * 0.1, h * 0.3);
+  int tiers = std::max(5, static_cast<int>(h / w * 2.6));
   for (int i = 0; i < tiers; ++i) {
-    double t0 = static_cast<double>(i) / tiers;
-    double yb = baseY - h * (0.12 + 0.88 * t0);
-    double half = w * 0.5 * (1.0 - t0 * 0.85) * rng.uni(0.85, 1.1);
-    cairo_line_to(cr, x - half, yb);
-    cairo_line_to(cr, x - half * 0.35, yb - h * 0.88 / tiers * 0.9);
+    double t = static_cast<double>(i) / tiers;            // 0 at the bottom tier
+    double yb = baseY - h * (0.1 + 0.86 * t);              // lower edge of the tier
+    double tierH = h * 0.86 / tiers * 1.9;
+    double half = w * 0.5 * std::pow(1.0 - t, 0.9) * rng.uni(0.8, 1.1) + w * 0.05;
+    double droop = tierH * rng.uni(0.12, 0.25);
+    double skew = rng.uni(-0.08, 0.08) * half;
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, x + skew * 0.3, yb - tierH);
+    cairo_curve_to(cr, x - half * 0.3, yb - tierH * 0.5, x - half * 0.8, yb - droop, x - half + skew, yb + droop);
+    // ragged lower edge of needles
+    int teeth = 5;
+    for (int k = 1; k <= teeth; ++k) {
+      double u = static_cast<double>(k) / teeth;
+      double px = x - half + skew + (2 * half) * u;
+      double py = yb + (k % 2 ? -tierH * 0.12 : droop * 0.6) + rng.uni(-1, 1) * tierH * 0.05;
+      cairo_line_to(cr, px, py);
+    }
+    cairo_curve_to(cr, x + half * 0.8, yb - droop, x + half * 0.3, yb - tierH * 0.5, x + skew * 0.3, yb - tierH);
+    cairo_close_path(cr);
   }
+  cairo_new_sub_path(cr);
+  cairo_move_to(cr, x - w * 0.04, baseY - h * 0.9);
   cairo_line_to(cr, x, baseY - h);
-  for (int i = tiers - 1; i >= 0; --i) {
-    double t0 = static_cast<double>(i) / tiers;
-    double yb = baseY - h * (0.12 + 0.88 * t0);
-    double half = w * 0.5 * (1.0 - t0 * 0.85) * rng.uni(0.85, 1.1);
-    cairo_line_to(cr, x + half * 0.35, yb - h * 0.88 / tiers * 0.9);
-    cairo_line_to(cr, x + half, yb);
-  }
-  cairo_line_to(cr, x + w * 0.06, baseY - h * 0.15);
-  cairo_line_to(cr, x + w * 0.06, baseY);
+  cairo_line_to(cr, x + w * 0.04, baseY - h * 0.9);
   cairo_close_path(cr);
 }
 
@@ -555,6 +563,132 @@ void rock(cairo_t* cr, Rng& rng, double cx, double cy, double rx, double ry, con
   cairo_fill(cr);
   cairo_restore(cr);
   cairo_path_destroy(path);
+}
+
+void stoneWall(cairo_t* cr, Rng& rng, double x, double y, double w, double h, double rowH, const Shade& s,
+               Rgb mortar) {
+  setRgb(cr, mortar);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+  double gap = std::max(1.0, rowH * 0.07);
+  for (double ry = y; ry < y + h; ry += rowH) {
+    double bx = x - rng.uni(0, rowH * 1.5);
+    while (bx < x + w) {
+      double bw = rowH * rng.uni(1.1, 2.3);
+      double x0 = std::max(x, bx + gap / 2), x1 = std::min(x + w, bx + bw - gap / 2);
+      double y0 = ry + gap / 2, y1 = std::min(y + h, ry + rowH - gap / 2);
+      if (x1 > x0 && y1 > y0) {
+        Rgb c = scale(mix(s.mid, s.light, rng.uni(0, 0.35)), rng.uni(0.85, 1.08));
+        double r = rowH * 0.12;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x1 - r, y0 + r, r, -kPi / 2, 0);
+        cairo_arc(cr, x1 - r, y1 - r, r, 0, kPi / 2);
+        cairo_arc(cr, x0 + r, y1 - r, r, kPi / 2, kPi);
+        cairo_arc(cr, x0 + r, y0 + r, r, kPi, 1.5 * kPi);
+        cairo_close_path(cr);
+        setLinear(cr, x0, y0, x0 + (x1 - x0) * 0.3, y1, {{0, mix(c, s.light, 0.5)}, {0.25, c}, {1, mix(c, s.dark, 0.5)}});
+        cairo_fill(cr);
+        // lit top edge, shaded lower edge
+        setRgb(cr, s.light, 0.55);
+        cairo_rectangle(cr, x0 + r, y0, x1 - x0 - 2 * r, gap * 0.9);
+        cairo_fill(cr);
+        setRgb(cr, s.dark, 0.5);
+        cairo_rectangle(cr, x0 + r, y1 - gap * 1.2, x1 - x0 - 2 * r, gap * 1.2);
+        cairo_fill(cr);
+        if (rng.chance(0.3)) {  // a crack
+          setRgb(cr, s.dark, 0.6);
+          cairo_set_line_width(cr, std::max(0.7, gap * 0.5));
+          double cx = rng.uni(x0, x1);
+          cairo_move_to(cr, cx, y0);
+          cairo_line_to(cr, cx + rng.uni(-rowH, rowH) * 0.3, (y0 + y1) / 2);
+          cairo_line_to(cr, cx + rng.uni(-rowH, rowH) * 0.4, y1);
+          cairo_stroke(cr);
+        }
+      }
+      bx += bw;
+    }
+  }
+}
+
+void hangingVine(cairo_t* cr, Rng& rng, double x, double y, double len, double width, Rgb stem, Rgb leafC,
+                 double alpha) {
+  double sway = rng.uni(-0.12, 0.12) * len, ph = rng.uni(0, 6.28);
+  auto px = [&](double t) { return x + sway * t * t + std::sin(ph + t * 5) * width * 2; };
+  setRgb(cr, stem, alpha);
+  cairo_set_line_width(cr, width);
+  cairo_move_to(cr, x, y);
+  for (double t = 0.05; t <= 1.0001; t += 0.05) cairo_line_to(cr, px(t), y + t * len);
+  cairo_stroke(cr);
+  int n = std::max(3, static_cast<int>(len / (width * 5)));
+  for (int i = 1; i <= n; ++i) {
+    double t = static_cast<double>(i) / n;
+    double lx = px(t), ly = y + t * len;
+    double side = (i % 2) ? 1 : -1;
+    double ll = width * rng.uni(3.5, 5.5) * (1.1 - t * 0.4);
+    setRgb(cr, scale(leafC, rng.uni(0.85, 1.15)), alpha);
+    leaf(cr, lx, ly, ll, ll * 0.45, kPi / 2 - side * rng.uni(0.6, 1.2));
+    cairo_fill(cr);
+  }
+}
+
+void roofPath(cairo_t* cr, double x0, double x1, double y, double h, double overhang, double lift) {
+  double L = x0 - overhang, R = x1 + overhang;
+  cairo_move_to(cr, x0 + (x1 - x0) * 0.08, y);
+  cairo_line_to(cr, x1 - (x1 - x0) * 0.08, y);
+  cairo_curve_to(cr, x1 + overhang * 0.3, y + h * 0.55, R - overhang * 0.2, y + h * 0.9, R, y + h - lift);
+  cairo_line_to(cr, R - overhang * 0.1, y + h);
+  cairo_curve_to(cr, (x0 + x1) / 2 + (R - x1) * 2, y + h * 0.92, (x0 + x1) / 2 - (R - x1) * 2, y + h * 0.92,
+                 L + overhang * 0.1, y + h);
+  cairo_line_to(cr, L, y + h - lift);
+  cairo_curve_to(cr, L + overhang * 0.2, y + h * 0.9, x0 - overhang * 0.3, y + h * 0.55, x0 + (x1 - x0) * 0.08, y);
+  cairo_close_path(cr);
+}
+
+void pagodaPath(cairo_t* cr, double x, double baseY, double w, double h, int tiers) {
+  double spire = h * 0.16;
+  double body = h - spire;
+  double tierH = body / tiers;
+  for (int i = 0; i < tiers; ++i) {
+    double k = 1.0 - 0.11 * i;
+    double yb = baseY - i * tierH;
+    double bodyW = w * 0.42 * k;
+    // walls of this storey
+    cairo_rectangle(cr, x - bodyW / 2, yb - tierH * 0.75, bodyW, tierH * 0.75);
+    // its roof
+    roofPath(cr, x - bodyW * 0.55, x + bodyW * 0.55, yb - tierH * 0.98, tierH * 0.38, w * 0.28 * k, tierH * 0.12);
+  }
+  double top = baseY - body;
+  cairo_rectangle(cr, x - w * 0.015, top - spire, w * 0.03, spire + tierH * 0.2);
+  for (int r = 0; r < 5; ++r) {
+    double ry = top - spire * (0.25 + 0.13 * r);
+    cairo_rectangle(cr, x - w * 0.05, ry, w * 0.1, spire * 0.05);
+  }
+}
+
+void toriiPath(cairo_t* cr, double x, double baseY, double w, double h) {
+  double post = w * 0.075;
+  double px0 = x - w * 0.34, px1 = x + w * 0.34;
+  // posts lean in slightly
+  cairo_move_to(cr, px0 - post * 0.7, baseY);
+  cairo_line_to(cr, px0 + post * 0.1, baseY - h * 0.86);
+  cairo_line_to(cr, px0 + post * 0.9, baseY - h * 0.86);
+  cairo_line_to(cr, px0 + post * 0.6, baseY);
+  cairo_close_path(cr);
+  cairo_move_to(cr, px1 + post * 0.7, baseY);
+  cairo_line_to(cr, px1 - post * 0.1, baseY - h * 0.86);
+  cairo_line_to(cr, px1 - post * 0.9, baseY - h * 0.86);
+  cairo_line_to(cr, px1 - post * 0.6, baseY);
+  cairo_close_path(cr);
+  // tie beam (nuki)
+  cairo_rectangle(cr, x - w * 0.43, baseY - h * 0.68, w * 0.86, h * 0.065);
+  // top lintel (kasagi) with lifted ends
+  double ty = baseY - h * 0.86;
+  cairo_move_to(cr, x - w * 0.5, ty - h * 0.14);
+  cairo_curve_to(cr, x - w * 0.3, ty - h * 0.07, x + w * 0.3, ty - h * 0.07, x + w * 0.5, ty - h * 0.14);
+  cairo_line_to(cr, x + w * 0.47, ty - h * 0.02);
+  cairo_curve_to(cr, x + w * 0.3, ty + h * 0.01, x - w * 0.3, ty + h * 0.01, x - w * 0.47, ty - h * 0.02);
+  cairo_close_path(cr);
+  cairo_rectangle(cr, x - w * 0.03, ty, w * 0.06, h * 0.2);
 }
 
 }  // namespace assetgen::draw

@@ -129,4 +129,16 @@ void rock(cairo_t* cr, Rng& rng, double cx, double cy, double rx, double ry, con
 // Irregular closed blob around a centre (for rocks and mossy masses); path only.
 void blobPath(cairo_t* cr, Rng& rng, double cx, double cy, double rx, double ry, int points, double rough);
 
+// A wall of dressed stone blocks in courses, mortar dark, block tops lit, with seeded wear.
+void stoneWall(cairo_t* cr, Rng& rng, double x, double y, double w, double h, double rowH, const Shade& s,
+               Rgb mortar);
+// A vine hanging from (x, y), swaying, with small leaves; `len` long.
+void hangingVine(cairo_t* cr, Rng& rng, double x, double y, double len, double width, Rgb stem, Rgb leafC,
+                 double alpha = 1.0);
+// Silhouette paths (the caller fills): a pagoda of `tiers` roofs standing on (x, baseY), a torii gate.
+void pagodaPath(cairo_t* cr, double x, double baseY, double w, double h, int tiers);
+void toriiPath(cairo_t* cr, double x, double baseY, double w, double h);
+// A curved Japanese roof (eaves lifted at both ends) as a path, ridge at y, eaves at y + h.
+void roofPath(cairo_t* cr, double x0, double x1, double y, double h, double overhang, double lift);
+
 }  // namespace assetgen::draw

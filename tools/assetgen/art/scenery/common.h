@@ -2,6 +2,7 @@
 // Shared between the scenery painters: the per-sheet entry points and small layout helpers.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
