@@ -107,13 +107,16 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
 }
 
 void vignette(cairo_t* cr, double w, double h, double strength, Rgb c) {
-  double r = std::hypot(w, h) * 0.5;
-  cairo_save(cr);
-  cairo_translate(cr, w / 2, h / 2);
-  cairo_scale(cr, 1.0, h / w);
-  double rr = r * w / std::hypot(w, h) * 1.25;
-  setRadial(cr, 0, 0, rr * 0.45, rr, {{0, c, 0}, {0.6, c, strength * 0.5}, {1, c, strength}});
-  cairo_restore(cr);
+  // an elliptical falloff: the pattern's own matrix squashes the circle to the rectangle's shape
+  double r = w * 0.5 * 1.25;
+  PatternPtr p(cairo_pattern_create_radial(0, 0, r * 0.45, 0, 0, r));
+  Stop st[] = {{0, c, 0}, {0.6, c, strength * 0.5}, {1, c, strength}};
+  addStops(p.get(), std::begin(st), std::end(st));
+  cairo_matrix_t m;
+  cairo_matrix_init_scale(&m, 1.0, w / h);
+  cairo_matrix_translate(&m, -w / 2, -h / 2);
+  cairo_pattern_set_matrix(p.get(), &m);
+  cairo_set_source(cr, p.get());
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_fill(cr);
 }

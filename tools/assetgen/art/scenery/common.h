@@ -21,6 +21,11 @@ bool paintLevel5(cairo_t* cr, const FrameSpec& f);
 bool paintVillage(cairo_t* cr, const FrameSpec& f);
 bool paintScreens(cairo_t* cr, const FrameSpec& f);  // splash, name entry, level map and its pictures
 
+// The valley behind the village roofs (0 day, 1 dusk, 2 night), a window of it from ox, w wide, 768 high;
+// and its moon. Shared with the title pictures.
+void villagePanorama(cairo_t* cr, double ox, double w, int look);
+void villageMoon(cairo_t* cr, double cx, double cy, double size, bool dusk);
+
 constexpr double kPi = 3.14159265358979323846;
 
 // Every frame is composed at a design size (the size the run draws it at, or its natural size) and scaled

@@ -716,6 +716,21 @@ void backdropTower(cairo_t* cr, const FrameSpec& f) {
 
 }  // namespace
 
+void villagePanorama(cairo_t* cr, double ox, double w, int look) {
+  panorama(cr, ox, w, look == 0 ? Look::Day : (look == 1 ? Look::Dusk : Look::Night));
+}
+
+void villageMoon(cairo_t* cr, double cx, double cy, double size, bool dusk) {
+  cairo_save(cr);
+  cairo_translate(cr, cx - size / 2, cy - size / 2);
+  FrameSpec f;
+  f.width = static_cast<int>(size);
+  f.height = static_cast<int>(size);
+  cairo_scale(cr, size / f.width, size / f.height);
+  moon(cr, f, dusk);
+  cairo_restore(cr);
+}
+
 bool paintLevel5(cairo_t* cr, const FrameSpec& f) {
   const std::string& n = f.name;
   const std::string base = baseName(n);
