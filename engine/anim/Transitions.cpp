@@ -129,10 +129,14 @@ void Transitions::update(double nowMs) {
       t.dead = true;
       continue;
     }
+    // Frame times are thirds of a millisecond: without the slack a fade due exactly on a frame would end on
+    // the next one.
+    constexpr double kSlackMs = 1e-6;
     const double elapsed = nowMs - t.startMs - t.params.delay;
-    if (elapsed < 0) continue;
+    if (elapsed < -kSlackMs) continue;
     if (!t.started) begin(t, *obj);
-    const double linear = t.params.time > 0 ? std::min(1.0, elapsed / t.params.time) : 1.0;
+    const double linear =
+        t.params.time > 0 && elapsed < t.params.time - kSlackMs ? std::max(0.0, elapsed / t.params.time) : 1.0;
     apply(t, *obj, linear >= 1 ? 1.0 : ease(t.params.easing, linear));
     if (linear >= 1) {
       t.dead = true;

@@ -92,7 +92,7 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& relativePath, dou
     big.replace_filename(plain.stem().string() + "@4x" + plain.extension().string());
     if (fs::is_regular_file(big, ec)) {
       chosen = big;
-      ppu = 4;
+      ppu = 2;  // the "@4x" twin is twice the base size
     }
   }
   const std::string key = chosen.string();

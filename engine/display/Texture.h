@@ -14,7 +14,7 @@ namespace engine {
 class Texture {
  public:
   // Takes ownership of the surface; null surface gives null. `pixelsPerUnit` is how many texture pixels
-  // make one content unit (4 for an "@4x" file, 1 otherwise). With a `sourceFile` the pixels are dropped
+  // make one content unit (2 for an "@4x" file, which is twice the base size; 1 otherwise). With a `sourceFile` the pixels are dropped
   // once uploaded and reread if another renderer needs them; without one they stay in memory.
   static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, std::string name, double pixelsPerUnit = 1,
                                               std::filesystem::path sourceFile = {});

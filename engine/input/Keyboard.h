@@ -1,0 +1,35 @@
+#pragma once
+// Text and key input for whatever holds the keyboard focus (a text field); nothing else sees keys.
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Keyboard {
+ public:
+  struct Target {
+    std::function<void(const std::string& utf8)> onText;
+    std::function<void(const std::string& key)> onKey;  // "enter", "backspace", "escape", "tab", ...
+  };
+
+  // Replaces the current focus; an empty target (or clearFocus) means no one gets input.
+  void setFocus(Target t, const void* owner);
+  void clearFocus(const void* owner = nullptr);  // only the owner's focus when given
+  bool hasFocus() const { return static_cast<bool>(target_.onText) || static_cast<bool>(target_.onKey); }
+  const void* focusOwner() const { return owner_; }
+
+  void injectText(const std::string& utf8);
+  void injectKey(const std::string& key);
+  // SDL_TEXTINPUT and SDL_KEYDOWN; true when handled.
+  bool handleSdlEvent(const SDL_Event& e);
+
+  static std::string keyName(SDL_Keycode k);
+
+ private:
+  Target target_;
+  const void* owner_ = nullptr;
+};
+
+}  // namespace engine
