@@ -1,0 +1,99 @@
+#include "harness/ScriptRunner.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace harness {
+namespace {
+
+std::string trim(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  const auto e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+bool twoNumbers(std::istringstream& in, double& x, double& y) {
+  std::string extra;
+  return static_cast<bool>(in >> x >> y) && !(in >> extra);
+}
+
+bool safeShotName(const std::string& name) {
+  if (name.empty() || name.size() > 100) return false;
+  for (char c : name) {
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.')) return false;
+  }
+  return name != "." && name != "..";
+}
+
+}  // namespace
+
+ScriptResult ScriptRunner::command(const std::string& raw) {
+  std::string line = trim(raw.substr(0, raw.find('#')));
+  if (line.empty()) return {};
+  std::istringstream in(line);
+  std::string cmd;
+  in >> cmd;
+  std::string rest = trim(line.substr(cmd.size()));
+  double x = 0, y = 0;
+  auto bad = [&](const std::string& why) { return ScriptResult{false, 0, why}; };
+
+  if (cmd == "wait") {
+    double ms = 0;
+    std::string extra;
+    if (!(in >> ms) || (in >> extra) || ms < 0) return bad("wait needs one duration in ms");
+    h_.wait(ms);
+  } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
+    if (!twoNumbers(in, x, y)) return bad(cmd + " needs X Y in content units");
+    if (cmd == "tap") h_.tap(x, y);
+    if (cmd == "press") h_.press(x, y);
+    if (cmd == "move") h_.move(x, y);
+    if (cmd == "release") h_.release(x, y);
+  } else if (cmd == "tapname") {
+    if (rest.empty()) return bad("tapname needs a NAME");
+    if (!h_.tapName(rest)) return bad("no visible display object named '" + rest + "'");
+  } else if (cmd == "type") {
+    h_.type(rest);
+  } else if (cmd == "key") {
+    if (rest.empty()) return bad("key needs a NAME (enter, backspace, ...)");
+    h_.key(rest);
+  } else if (cmd == "shot") {
+    // Names only: a script never writes outside its shots directory.
+    if (!safeShotName(rest)) return bad("shot needs a NAME of letters, digits, '-', '_' or '.'");
+    if (!h_.shot(dir_ / (rest + ".png"))) return bad("could not save " + rest + ".png");
+  } else {
+    return bad("unknown command '" + cmd + "'");
+  }
+  return {};
+}
+
+ScriptResult ScriptRunner::run(const std::string& script) {
+  std::istringstream in(script);
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    ScriptResult r = command(line);
+    if (!r.ok) {
+      r.line = n;
+      return r;
+    }
+  }
+  std::filesystem::create_directories(dir_);
+  if (!h_.shot(dir_ / "final.png")) return {false, n, "could not save final.png"};
+  std::ofstream tree(dir_ / "tree.json");
+  tree << h_.tree().dump(2) << '\n';
+  if (!tree) return {false, n, "could not write tree.json"};
+  return {};
+}
+
+ScriptResult ScriptRunner::runFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {false, 0, "cannot read script " + file.string()};
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return run(ss.str());
+}
+
+}  // namespace harness

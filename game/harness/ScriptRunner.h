@@ -1,0 +1,33 @@
+#pragma once
+// Replays a small script of waits and touches against a Harness, saving screenshots.
+//
+// One command a line; '#' starts a comment:
+//   wait MS  |  tap X Y  |  press X Y  |  move X Y  |  release X Y  |  tapname NAME
+//   type TEXT  |  key NAME  |  shot NAME
+// At the end it saves DIR/final.png and DIR/tree.json.
+#include <filesystem>
+#include <string>
+
+#include "harness/Harness.h"
+
+namespace harness {
+
+struct ScriptResult {
+  bool ok = true;
+  int line = 0;  // where it stopped, on failure
+  std::string error;
+};
+
+class ScriptRunner {
+ public:
+  ScriptRunner(Harness& h, std::filesystem::path shotsDir) : h_(h), dir_(std::move(shotsDir)) {}
+  ScriptResult run(const std::string& script);
+  ScriptResult runFile(const std::filesystem::path& file);
+
+ private:
+  ScriptResult command(const std::string& line);
+  Harness& h_;
+  std::filesystem::path dir_;
+};
+
+}  // namespace harness

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "harness/Harness.h"
+#include "harness/ScriptRunner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ScriptFixture : ::testing::Test {
+  fs::path shots = fs::temp_directory_path() / ("quorvel-shots-" + std::to_string(::getpid()));
+  void TearDown() override { fs::remove_all(shots); }
+  harness::HarnessOptions opts() {
+    harness::HarnessOptions o;
+    o.resources = QV_TEST_RES_DIR;
+    return o;
+  }
+};
+
+}  // namespace
+
+TEST_F(ScriptFixture, ReplaysCommandsAndSavesShotsAndTheTree) {
+  harness::Harness h(opts());
+  harness::ScriptRunner r(h, shots);
+  auto res = r.run("# a comment\nwait 200\nshot first   # trailing comment\ntap 512 384\npress 10 10\nmove 20 20\n"
+                   "release 20 20\ntype abc\nkey enter\n\ntapname loadingText\nwait 100\n");
+  ASSERT_TRUE(res.ok) << res.line << ": " << res.error;
+  EXPECT_TRUE(fs::exists(shots / "first.png"));
+  EXPECT_TRUE(fs::exists(shots / "final.png"));
+  std::ifstream in(shots / "tree.json");
+  auto tree = nlohmann::json::parse(in, nullptr, false);
+  ASSERT_FALSE(tree.is_discarded());
+  EXPECT_EQ(tree["name"], "stage");
+  EXPECT_NE(tree.dump().find("loadingText"), std::string::npos);
+  EXPECT_GE(h.engine().frameTimeMs(), 300);
+}
+
+TEST_F(ScriptFixture, StopsWithTheLineOfABadCommand) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"wait 10\njump 3 4\n", 2, "unknown command 'jump'"},
+      {"tap 10\n", 1, "tap needs X Y"},
+      {"wait soon\n", 1, "wait needs"},
+      {"tapname nothingHere\n", 1, "no visible display object named 'nothingHere'"},
+      {"shot ../escape\n", 1, "shot needs a NAME"},
+  };
+  for (const auto& c : cases) {
+    harness::Harness h(opts());
+    harness::ScriptRunner r(h, shots);
+    auto res = r.run(c.script);
+    EXPECT_FALSE(res.ok) << c.script;
+    EXPECT_EQ(res.line, c.line) << c.script;
+    EXPECT_NE(res.error.find(c.says), std::string::npos) << res.error;
+  }
+  EXPECT_FALSE(fs::exists(shots / ".." / "escape.png"));
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/display/Text.h"
+#include "globals.h"
+#include "harness/Harness.h"
+#include "scripts/localStorage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+harness::HarnessOptions opts(int w = 1024, int h = 768) {
+  harness::HarnessOptions o;
+  o.resources = QV_TEST_RES_DIR;
+  o.width = w;
+  o.height = h;
+  return o;
+}
+
+}  // namespace
+
+TEST(Startup, EntersTheSplashWithTheLoadingTextAndTheGlobalsSet) {
+  harness::Harness h(opts());
+  EXPECT_EQ(h.engine().scenes()->currentSceneName(), "scenes/0_splash/scene");
+  h.frame();
+  EXPECT_EQ(G_font, "DroidSerif");
+  EXPECT_EQ(G_fontKirvo, "Tessmar");
+  EXPECT_EQ(G_isDebug, 0);
+  auto* label = dynamic_cast<engine::Text*>(h.find("loadingText"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_GT(label->text().size(), 3u);
+  EXPECT_EQ(label->text().substr(label->text().size() - 3), "...");
+  EXPECT_GT(label->width(), 20);  // the font really rendered it
+  EXPECT_TRUE(h.engine().multitouch);
+  EXPECT_TRUE(h.engine().statusBarHidden);
+}
+
+TEST(Startup, VisibleBandFollowsTheWindowAndStaysInsideTheContent) {
+  struct Case {
+    int w, h;
+    double top, bottom;
+  };
+  const Case cases[] = {
+      {1024, 768, 0, 768},           // 4:3
+      {1280, 720, 96, 672},          // 16:9
+      {1080, 720, 42.6667, 725.333}, // 3:2
+      {1280, 1024, 0, 768},          // squarer than 4:3: the formula would leave the content
+  };
+  for (const auto& c : cases) {
+    harness::Harness h(opts(c.w, c.h));
+    EXPECT_NEAR(G_displayTop, c.top, 0.01) << c.w << "x" << c.h;
+    EXPECT_NEAR(G_displayBottom, c.bottom, 0.01) << c.w << "x" << c.h;
+    h.frame();
+    auto* label = h.find("loadingText");
+    ASSERT_NE(label, nullptr);
+    auto b = label->contentBounds();
+    EXPECT_GE(b.yMin, c.top) << c.w << "x" << c.h;
+    EXPECT_LE(b.yMax, c.bottom) << c.w << "x" << c.h;
+  }
+}
+
+TEST(Startup, AnalyticsStartsWithTheBuildNameAndTheNonAndroidKeys) {
+  harness::Harness h(opts());
+  auto* rec = dynamic_cast<engine::RecordingAnalytics*>(&h.engine().analytics());
+  ASSERT_NE(rec, nullptr);
+  ASSERT_TRUE(rec->started);
+  const auto& start = rec->records.back();
+  EXPECT_EQ(start["build"], "1.9.1");
+  EXPECT_EQ(start["gameKey"], h.engine().settings().text("analyticsGameKeyIos", "?"));
+  EXPECT_EQ(rec->settings.averageFpsEverySeconds, 30);
+  EXPECT_EQ(rec->settings.criticalFpsBelow, 20);
+  // The secret key is never written down.
+  std::ifstream log(h.documents() / "analytics.jsonl");
+  std::string all((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_EQ(all.find(h.engine().settings().text("analyticsSecretKeyIos", "?")), std::string::npos);
+}
+
+TEST(Startup, ALaunchNotificationIsStoredBeforeTheSplashRoutes) {
+  auto o = opts();
+  o.launch.notification = engine::Notification{"remote", {{"title", "T"}, {"message", "M"}}, ""};
+  harness::Harness h(o);
+  auto pending = scripts::localStorage::read(scripts::localStorage::Keys.pendingNotification);
+  ASSERT_TRUE(pending.has_value());
+  EXPECT_EQ((*pending)["title"], "T");
+  EXPECT_EQ((*pending)["message"], "M");
+  h.wait(100);
+  EXPECT_EQ(h.engine().scenes()->currentSceneName(), "scenes/0_splash/scene");
+  EXPECT_EQ(h.engine().push().cancelled, 1);
+}
+
+TEST(Startup, GameServicesStartWithTheApplicationStartEvent) {
+  harness::Harness h(opts());
+  EXPECT_FALSE(h.engine().gameServices().initialised);
+  h.frame();
+  EXPECT_TRUE(h.engine().gameServices().initialised);
+}
+
+TEST(Startup, BadResourcesAndStoresDoNotStopTheApp) {
+  // No texts, no settings, no pictures; a documents directory whose store is garbage.
+  fs::path empty = fs::temp_directory_path() / "quorvel-empty-res";
+  fs::create_directories(empty);
+  fs::path docs = fs::temp_directory_path() / "quorvel-bad-docs";
+  fs::create_directories(docs);
+  {
+    std::ofstream junk(docs / "localStorage.db", std::ios::binary);
+    junk << "this is not a database";
+  }
+  harness::HarnessOptions o;
+  o.resources = empty;
+  o.documents = docs;
+  {
+    harness::Harness h(o);
+    h.wait(1000);
+    ASSERT_NE(h.find("loadingText"), nullptr);
+    EXPECT_TRUE(h.shot(docs / "shot.png"));
+  }
+  fs::remove_all(empty);
+  fs::remove_all(docs);
+}
+
+TEST(Startup, ScreenshotShowsTheRenderedScene) {
+  harness::Harness h(opts());
+  h.frame();
+  fs::path png = h.documents() / "splash.png";
+  ASSERT_TRUE(h.shot(png));
+  auto px = h.engine().renderer()->readPixels();
+  ASSERT_EQ(px.size(), 1024u * 768u * 4u);
+  // The background is the dark splash colour; the loading text puts light pixels near the bottom.
+  auto at = [&](int x, int y) { return &px[(static_cast<std::size_t>(y) * 1024 + x) * 4]; };
+  EXPECT_LT(at(10, 10)[0], 40);
+  int light = 0;
+  for (int y = 650; y < 740; ++y)
+    for (int x = 300; x < 724; ++x) light += at(x, y)[0] > 150;
+  EXPECT_GT(light, 50);
+}
+
+TEST(Startup, TheReleaseBinaryPrintsNothing) {
+  fs::path docs = fs::temp_directory_path() / "quorvel-silent-docs";
+  fs::path shots = fs::temp_directory_path() / "quorvel-silent-shots";
+  fs::create_directories(docs);
+  std::string cmd = std::string("QUORVEL_RES_DIR='") + QV_TEST_RES_DIR + "' '" + QV_GAME_EXE +
+                    "' --headless --documents '" + docs.string() + "' --shots '" + shots.string() + "' 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  std::array<char, 256> buf{};
+  while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
+  int status = pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(out, "");
+  EXPECT_TRUE(fs::exists(shots / "final.png"));
+  EXPECT_TRUE(fs::exists(shots / "tree.json"));
+  fs::remove_all(docs);
+  fs::remove_all(shots);
+}
