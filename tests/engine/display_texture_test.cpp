@@ -28,7 +28,7 @@ class Pictures : public ::testing::Test {
  protected:
   void SetUp() override {
     qvtest::writePng(dir.path() / "pic.png", 10, 6, {kRed});
-    qvtest::writePng(dir.path() / "pic@4x.png", 40, 24, {kGreen});
+    qvtest::writePng(dir.path() / "pic@4x.png", 20, 12, {kGreen});
     qvtest::writePng(dir.path() / "sub/only.png", 12, 12, {kBlue});
     qvtest::writePng(dir.path() / "glass.png", 4, 4, {{255, 255, 255, 128}});
     // 80 x 40 pixels for a 20 x 10 sheet: left half red, right half green.
@@ -46,8 +46,8 @@ TEST_F(Pictures, HighResolutionFileChosenFromScaleOnePointFive) {
     double ppu;
   };
   const Row rows[] = {
-      {1.0, "pic.png", kRed, 10, 1},  {1.49, "pic.png", kRed, 10, 1}, {1.5, "pic.png", kGreen, 40, 4},
-      {3.0, "pic.png", kGreen, 40, 4}, {2.0, "sub/only.png", kBlue, 12, 1},
+      {1.0, "pic.png", kRed, 10, 1},  {1.49, "pic.png", kRed, 10, 1}, {1.5, "pic.png", kGreen, 20, 2},
+      {3.0, "pic.png", kGreen, 20, 2}, {2.0, "sub/only.png", kBlue, 12, 1},
   };
   for (const auto& row : rows) {
     Display d(dir.path());

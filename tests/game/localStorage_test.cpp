@@ -55,9 +55,11 @@ class LocalStorage : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>(headlessOptions());
     engine_->device().documentsDirectory = dir_;
     engine::log::setSink([this](const std::string& line) { log_.push_back(line); });
+    engine::log::setEnabled(true);  // non-debug builds start silent
   }
   void TearDown() override {
     engine::log::setSink(nullptr);
+    engine::log::setEnabled(false);
     engine_.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);

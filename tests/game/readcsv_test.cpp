@@ -181,6 +181,7 @@ TEST(TextsTable, FaultyFilesLoadWithoutCrashing) {
   TempDir dir;
   std::vector<std::string> log;
   engine::log::setSink([&](const std::string& l) { log.push_back(l); });
+  engine::log::setEnabled(true);  // non-debug builds start silent
 
   // CRLF: the CR would otherwise end every last-column text.
   auto crlf = scripts::LoadTextsFrom(dir.write("crlf.csv", "a1,a2,a3,a4,a5,a6,a7\r\n\r\n\"b1\",b2,b3,b4,b5,b6,\"b7\"\r\n"),
@@ -213,6 +214,7 @@ TEST(TextsTable, FaultyFilesLoadWithoutCrashing) {
   EXPECT_TRUE(scripts::LoadTextsFrom(dir.path, "en").empty());
   EXPECT_TRUE(scripts::LoadTextsFrom(dir.write("empty.csv", ""), "en").empty());
   engine::log::setSink(nullptr);
+  engine::log::setEnabled(false);
 }
 
 TEST(TextsTable, ShippedFile) {

@@ -9,56 +9,37 @@ namespace {
 
 // ---- a ninja leaping, as a silhouette ----
 
-// A limb segment: the hull of two circles, as a sub-path.
-void taper(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1) {
-  double a = std::atan2(y1 - y0, x1 - x0);
+void ninjaShape(cairo_t* cr, double grow) {
+  auto limb = [&](std::initializer_list<std::pair<double, double>> pts, double w) {
+    cairo_set_line_width(cr, w + grow);
+    auto it = pts.begin();
+    cairo_move_to(cr, it->first, it->second);
+    for (++it; it != pts.end(); ++it) cairo_line_to(cr, it->first, it->second);
+    cairo_stroke(cr);
+  };
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  // katana across the back
+  limb({{-42, -92}, {30, -18}}, 5);
+  limb({{-52, -102}, {-40, -90}}, 8);
+  // legs: the front one tucked, the back one stretched out
+  limb({{-6, -8}, {32, 4}, {24, 42}}, 20);
+  limb({{-10, -6}, {-44, 10}, {-84, 18}}, 18);
+  // torso leaning into the leap
+  limb({{-8, -8}, {8, -62}}, 36);
+  // arms
+  limb({{12, -60}, {44, -70}, {72, -84}}, 13);
+  limb({{0, -58}, {-28, -44}, {-56, -46}}, 12);
+  // head and the tails of the headband streaming behind
   cairo_new_sub_path(cr);
-  cairo_arc(cr, x1, y1, r1, a - kPi / 2, a + kPi / 2);
-  cairo_arc(cr, x0, y0, r0, a + kPi / 2, a + 3 * kPi / 2);
-  cairo_close_path(cr);
-}
-
-void ninjaShape(cairo_t* cr, double g) {
-  // legs: the front one drawn up, the back one stretched out behind
-  taper(cr, 4, -20, 14 + g, 40, -4, 11 + g);
-  taper(cr, 40, -4, 11 + g, 30, 30, 6.5 + g);
-  taper(cr, 30, 30, 6 + g, 44, 34, 4.5 + g);
-  taper(cr, -6, -18, 14 + g, -42, 6, 11 + g);
-  taper(cr, -42, 6, 11 + g, -76, 20, 6.5 + g);
-  taper(cr, -76, 20, 6 + g, -92, 28, 4 + g);
-  // the loose trousers flare at the knees
-  taper(cr, 20, -14, 12 + g, 38, 2, 13 + g);
-  taper(cr, -22, -8, 12 + g, -42, 8, 13 + g);
-  // body leaning into the leap, shoulders square
-  taper(cr, -2, -22, 16 + g, 14, -62, 19 + g);
-  taper(cr, 2, -66, 9 + g, 24, -68, 9 + g);
-  // arms: one thrust forward with a blade, one flung back
-  taper(cr, 22, -66, 8 + g, 46, -70, 6.5 + g);
-  taper(cr, 46, -70, 6.5 + g, 68, -84, 5.5 + g);
-  taper(cr, 4, -64, 8 + g, -20, -50, 6.5 + g);
-  taper(cr, -20, -50, 6.5 + g, -44, -56, 5.5 + g);
-  cairo_new_sub_path(cr);
-  cairo_move_to(cr, 67, -88 - g);
-  cairo_line_to(cr, 90 + g * 1.5, -98);
-  cairo_line_to(cr, 70, -81 + g);
-  cairo_close_path(cr);
-  // head
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 24, -90, 14 + g, 0, 2 * kPi);
-  // katana slung across the back
-  taper(cr, -36, -98, 2.5 + g, 22, -38, 2.5 + g);
-  taper(cr, -48, -110, 3.5 + g, -36, -98, 3.5 + g);
-  taper(cr, -39, -97, 6 + g, -33, -103, 6 + g);
-  // scarf tails streaming behind, rippling
-  for (int t = 0; t < 2; ++t) {
-    double dy = t * 12, len = t ? 70 : 92;
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 12, -86 - g + dy);
-    cairo_curve_to(cr, -10, -92 - g + dy, -len * 0.5, -78 - g + dy, -len, -90 - g + dy - t * 4);
-    cairo_curve_to(cr, -len * 0.5, -70 + g + dy, -12, -80 + g + dy, 10, -76 + g + dy);
-    cairo_close_path(cr);
-  }
+  cairo_arc(cr, 20, -88, 16 + grow / 2, 0, 2 * kPi);
   cairo_fill(cr);
+  cairo_set_line_width(cr, 5 + grow);
+  cairo_move_to(cr, 8, -94);
+  cairo_curve_to(cr, -20, -100, -40, -118, -70, -112);
+  cairo_move_to(cr, 8, -92);
+  cairo_curve_to(cr, -16, -90, -44, -100, -66, -90);
+  cairo_stroke(cr);
 }
 
 void ninja(cairo_t* cr, double x, double y, double s, Rgb rim, Rgb body) {
@@ -66,12 +47,12 @@ void ninja(cairo_t* cr, double x, double y, double s, Rgb rim, Rgb body) {
   cairo_translate(cr, x, y);
   cairo_scale(cr, s, s);
   setRgb(cr, rim, 0.9);
-  ninjaShape(cr, 2.2);
+  ninjaShape(cr, 4);
   setRgb(cr, body);
   ninjaShape(cr, 0);
   // the eyes' slit catching the light
   setRgb(cr, rim, 0.9);
-  cairo_rectangle(cr, 25, -94, 12, 3.5);
+  cairo_rectangle(cr, 24, -92, 11, 3);
   cairo_fill(cr);
   cairo_restore(cr);
 }
@@ -98,28 +79,11 @@ void blossomBranch(cairo_t* cr, Rng& rng, double x0, double y0, double x1, doubl
     double bx = x0 + (x1 - x0) * t, by = y0 + (y1 - y0) * t;
     brushStroke(cr, bx, by, bx + rng.uni(-60, 60), by + rng.uni(20, 70), thick * 0.4, 10);
   }
-  // clusters of five-petalled flowers along the branch
-  for (int i = 0; i < 60; ++i) {
-    double t = rng.uni(0.2, 1.0);
-    double fx = x0 + (x1 - x0) * t + rng.gauss() * 18, fy = y0 + (y1 - y0) * t + rng.gauss() * 14 + 8;
-    double r = rng.uni(5, 9);
-    double rot = rng.uni(0, 2 * kPi);
-    Rgb petal = mix(hex(0xf29ab8), hex(0xffe8f0), rng.uni());
-    setRgb(cr, hex(0x9a3a5a), 0.5);
-    cairo_arc(cr, fx + 1, fy + 1.5, r * 1.25, 0, 2 * kPi);
-    cairo_fill(cr);
-    for (int k = 0; k < 5; ++k) {
-      double a = rot + k * 2 * kPi / 5;
-      setRgb(cr, petal);
-      cairo_arc(cr, fx + std::cos(a) * r * 0.6, fy + std::sin(a) * r * 0.6, r * 0.55, 0, 2 * kPi);
-      cairo_fill(cr);
-    }
-    setRgb(cr, hex(0xc0406a));
-    cairo_arc(cr, fx, fy, r * 0.22, 0, 2 * kPi);
-    cairo_fill(cr);
-    setRgb(cr, hex(0xffe27a));
-    cairo_arc(cr, fx, fy, r * 0.1, 0, 2 * kPi);
-    cairo_fill(cr);
+  Shade bl{hex(0xc9668a), hex(0xeea0bc), hex(0xffe4ee)};
+  for (int i = 0; i < 9; ++i) {
+    double t = rng.uni(0.25, 1.0);
+    foliageClump(cr, rng, x0 + (x1 - x0) * t + rng.uni(-30, 30), y0 + (y1 - y0) * t + rng.uni(-10, 40),
+                 rng.uni(26, 44), rng.uni(18, 28), bl, 9);
   }
 }
 
@@ -150,7 +114,7 @@ void splash(cairo_t* cr, const FrameSpec& f) {
   villageMoon(cr, 700, 380, 560, false);
   Rng rng(f.name);
   nearRoofs(cr, W, 610, hex(0x0a0f22), hex(0x6f88c0));
-  ninja(cr, 700, 420, 1.6, hex(0xcfe0ff), hex(0x05070f));
+  ninja(cr, 690, 400, 1.45, hex(0xcfe0ff), hex(0x05070f));
   Rng pr = rng.fork("petals");
   petals(cr, pr, W, H, 60, 0.9);
   Rng br = rng.fork("branch");

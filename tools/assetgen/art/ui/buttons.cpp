@@ -359,37 +359,36 @@ void turnArrow(cairo_t* cr, const FrameSpec& f, int dir) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2 * 0.9;
   roundButton(cr, b.cx(), b.cy(), r, hex(0x2f7a8a));
-  // Two curved arrows chasing each other round: "turn the card over".
+  // A curved arrow that turns the card over.
   cairo_save(cr);
   cairo_translate(cr, b.cx(), b.cy());
   cairo_scale(cr, dir, 1);
-  const double rr = r * 0.4, t = r * 0.09;
-  for (int k = 0; k < 2; ++k) {
-    cairo_save(cr);
-    cairo_rotate(cr, k * M_PI);
-    const double a0 = M_PI * 1.05, a1 = M_PI * 1.8;
-    cairo_new_path(cr);
-    cairo_arc(cr, 0, 0, rr + t, a0, a1);
-    cairo_arc_negative(cr, 0, 0, rr - t, a1, a0);
-    cairo_close_path(cr);
-    const double ex = rr * std::cos(a1), ey = rr * std::sin(a1);
-    const double tx = -std::sin(a1), ty = std::cos(a1), nx = std::cos(a1), ny = std::sin(a1);
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, ex + nx * t * 2.3, ey + ny * t * 2.3);
-    cairo_line_to(cr, ex + tx * t * 3.0, ey + ty * t * 3.0);
-    cairo_line_to(cr, ex - nx * t * 2.3, ey - ny * t * 2.3);
-    cairo_close_path(cr);
-    cairo_path_t* p = cairo_copy_path(cr);
-    setRgb(cr, pal::ink);
-    cairo_set_line_width(cr, r * 0.1);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-    cairo_append_path(cr, p);
-    setRgb(cr, pal::paper);
-    cairo_fill(cr);
-    cairo_path_destroy(p);
-    cairo_restore(cr);
-  }
+  const double rr = r * 0.42;
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, r * 0.05, rr + r * 0.08, M_PI * 1.05, M_PI * 1.95);
+  cairo_arc_negative(cr, 0, r * 0.05, rr - r * 0.08, M_PI * 1.95, M_PI * 1.05);
+  cairo_close_path(cr);
+  const double ax = (rr)*std::cos(M_PI * 1.95), ay = r * 0.05 + rr * std::sin(M_PI * 1.95);
+  cairo_move_to(cr, ax - r * 0.2, ay - r * 0.02);
+  cairo_line_to(cr, ax + r * 0.2, ay - r * 0.02);
+  cairo_line_to(cr, ax, ay + r * 0.26);
+  cairo_close_path(cr);
+  cairo_path_t* p = cairo_copy_path(cr);
+  setRgb(cr, pal::ink);
+  cairo_set_line_width(cr, r * 0.09);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+  cairo_append_path(cr, p);
+  setRgb(cr, pal::paper);
+  cairo_fill(cr);
+  cairo_path_destroy(p);
+  // A card outline under the arrow.
+  roundRect(cr, Box{-r * 0.22, r * 0.05, r * 0.44, r * 0.42}, r * 0.06);
+  setRgb(cr, pal::ink);
+  cairo_set_line_width(cr, r * 0.08);
+  cairo_stroke_preserve(cr);
+  setRgb(cr, pal::paper);
+  cairo_fill(cr);
   cairo_restore(cr);
 }
 }  // namespace

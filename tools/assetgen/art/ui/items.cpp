@@ -104,11 +104,11 @@ void paintGarbCard(cairo_t* cr, const FrameSpec& f) {
 
 void paintGarbFigure(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
-  const double h = std::min(b.h * 0.92, b.w * 1.7);
+  const double h = std::min(b.h * 0.94, b.w * 2.0);
   ellipse(cr, b.cx(), b.b() - b.h * 0.035, b.w * 0.34, b.h * 0.025);
   setRgb(cr, pal::ink, 0.35);
   cairo_fill(cr);
-  ninja(cr, b.cx() + b.w * 0.08, b.b() - b.h * 0.04, h, Pose::Stand, garb(garbNumber(f.name)));
+  ninja(cr, b.cx(), b.b() - b.h * 0.04, h, Pose::Stand, garb(garbNumber(f.name)));
 }
 
 void paintItemIcon(cairo_t* cr, const FrameSpec& f) {
@@ -161,7 +161,8 @@ void paintAchievementIcon(cairo_t* cr, const FrameSpec& f) {
     if (has(f.name, ("ICON_" + std::to_string(k)).c_str())) n = k;
   const Rgb metals[] = {hex(0xc07a3a), hex(0xb8c0cc), hex(0xf2c23a), hex(0xf2c23a), hex(0x4fa83d)};
   medal(cr, cx, cy, r, metals[n - 1], false);
-  const double s = r * 1.4;
+  const double s = r * 1.2;
+  Rng rng(f.name);
   switch (n) {
     case 1: {
       // Two footprints walking up.

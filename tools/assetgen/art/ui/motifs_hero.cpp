@@ -44,7 +44,7 @@ PoseDef poseDef(Pose p) {
     case Pose::Stand:
     case Pose::Fallen:
     default:
-      return {0, -0.41, {10, 3}, {-10, -3}, {28, 12}, {-26, -10}};
+      return {0, -0.41, {7, 2}, {-7, -2}, {18, 8}, {-18, -8}};
   }
 }
 
@@ -231,7 +231,7 @@ void ninja(cairo_t* cr, double cx, double footY, double h, Pose pose, const Garb
   const Rgb back = darken(g.suit, 0.22);
 
   auto legPts = [&](Limb l, double side) {
-    const Pt a{hip.x + side * h * 0.035, hip.y};
+    const Pt a{hip.x + side * h * 0.02, hip.y};
     const Pt k = step(a, l.a1, thigh);
     return std::array<Pt, 3>{a, k, step(k, l.a2, shin)};
   };

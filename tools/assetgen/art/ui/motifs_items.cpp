@@ -1,7 +1,6 @@
 // Creatures and items: the hornet, boulders, weapons, powers and garments.
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "tools/assetgen/art/ui/motifs.h"
@@ -17,27 +16,19 @@ void inkFill(cairo_t* cr, double ol) {
   cairo_new_path(cr);
 }
 
-// One comma of the mitsudomoe inside a circle of radius r: a round head against the rim and a tail that
-// follows the rim and tapers off. Builds the path of the head, then of the tail.
 void tomoe(cairo_t* cr, double cx, double cy, double r, double rot) {
-  const double rho = r * 0.32;
-  auto u = [](double a) { return std::pair<double, double>{std::cos(a), std::sin(a)}; };
-  const auto [hx, hy] = u(rot);
-  cairo_new_sub_path(cr);
-  cairo_arc_negative(cr, cx + hx * (r - rho), cy + hy * (r - rho), rho, 2 * M_PI, 0);
+  // A comma: a round head and a tail curling around the centre.
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_rotate(cr, rot);
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, -r * 0.5, r * 0.36, M_PI * 0.5, M_PI * 2.5);
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, -r * 0.5, r * 0.36, -M_PI * 0.5, M_PI * 0.5);
+  cairo_curve_to(cr, -r * 0.25, -r * 0.05, -r * 0.65, -r * 0.1, -r * 0.95, -r * 0.55);
+  cairo_curve_to(cr, -r * 0.65, -r * 0.75, -r * 0.4, -r * 0.86, 0, -r * 0.86);
   cairo_close_path(cr);
-  const double tipA = rot - 2.1;
-  cairo_new_sub_path(cr);
-  cairo_arc_negative(cr, cx, cy, r, rot, tipA);
-  // The inner edge spirals from the tip back to the head's inner side.
-  const int n = 24;
-  for (int k = 1; k <= n; ++k) {
-    const double t = static_cast<double>(k) / n;
-    const double a = tipA + t * (rot - tipA);
-    const double rr = r - 2 * rho * std::pow(t, 1.6);
-    cairo_line_to(cr, cx + std::cos(a) * rr, cy + std::sin(a) * rr);
-  }
-  cairo_close_path(cr);
+  cairo_restore(cr);
 }
 
 }  // namespace
@@ -335,18 +326,13 @@ void tomoeOrb(cairo_t* cr, double cx, double cy, double r) {
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int k = 0; k < 3; ++k) {
-      tomoe(cr, cx, cy, r * 0.7, k * 2 * M_PI / 3 - 0.4);
-      if (pass == 0) {
-        setRgb(cr, hex(0x163e8a), 0.9);
-        cairo_set_line_width(cr, std::max(1.0, r * 0.07));
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke(cr);
-      } else {
-        fillVertical(cr, cy - r, cy + r, hex(0xfffbe6), hex(0xf2d680));
-      }
-    }
+  for (int k = 0; k < 3; ++k) {
+    tomoe(cr, cx, cy, r * 0.62, k * 2 * M_PI / 3 + 0.3);
+    setRgb(cr, hex(0xfff6c8));
+    cairo_fill_preserve(cr);
+    setRgb(cr, hex(0x163e8a), 0.9);
+    cairo_set_line_width(cr, std::max(0.6, r * 0.035));
+    cairo_stroke(cr);
   }
   circle(cr, cx, cy, r);
   setRgb(cr, hex(0x0c2456));
@@ -637,7 +623,7 @@ void reviveHeart(cairo_t* cr, double cx, double cy, double r, bool dark) {
 
 void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
   // A tunic on a bamboo hanger, the hood and headband folded beside it.
-  const double s = std::min(b.w / 1.5, b.h / 0.95), ol = std::max(0.8, s * 0.016);
+  const double s = std::min(b.w / 1.3, b.h), ol = std::max(0.8, s * 0.016);
   const double cx = b.cx() - b.w * 0.08, top = b.y + b.h * 0.12;
   cairo_new_path(cr);
   cairo_move_to(cr, cx - s * 0.62, top + s * 0.05);

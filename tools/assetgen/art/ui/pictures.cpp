@@ -104,8 +104,8 @@ void paintHelpJump1(cairo_t* cr, const FrameSpec& f) {
   ninja(cr, b.x + b.w * 0.84, g, h, Pose::Run, garb(1));
   cairo_restore(cr);
   // One tap on the jump button.
-  miniJumpButton(cr, b.x + b.w * 0.06, b.y + b.h * 0.27, b.h * 0.15, true);
-  tapHand(cr, b.x + b.w * 0.06 + b.h * 0.04, b.y + b.h * 0.29, b.h * 0.42);
+  miniJumpButton(cr, b.r() - b.h * 0.2 - b.w * 0.0, b.y + b.h * 0.28, b.h * 0.16, true);
+  tapHand(cr, b.r() - b.h * 0.16, b.y + b.h * 0.3, b.h * 0.5);
   vignetteEnd(cr, b);
 }
 
@@ -135,10 +135,10 @@ void paintHelpJump2(cairo_t* cr, const FrameSpec& f) {
   ninja(cr, b.x + b.w * 0.84, g, h, Pose::Stand, garb(1));
   cairo_restore(cr);
   // Two taps.
-  miniJumpButton(cr, b.x + b.w * 0.62, b.y + b.h * 0.42, b.h * 0.15, true);
-  tapHand(cr, b.x + b.w * 0.62 + b.h * 0.04, b.y + b.h * 0.44, b.h * 0.4);
+  miniJumpButton(cr, b.x + b.w * 0.6, b.y + b.h * 0.64, b.h * 0.15, true);
+  tapHand(cr, b.x + b.w * 0.6 + b.h * 0.04, b.y + b.h * 0.66, b.h * 0.45);
   for (int k = 0; k < 2; ++k) {
-    circle(cr, b.x + b.w * 0.62 + b.h * 0.22 + k * b.h * 0.1, b.y + b.h * 0.3, b.h * 0.035);
+    circle(cr, b.x + b.w * 0.6 - b.h * 0.28 + k * b.h * 0.1, b.y + b.h * 0.36, b.h * 0.035);
     setRgb(cr, pal::white);
     cairo_fill_preserve(cr);
     outline(cr, 1.2);
@@ -193,15 +193,15 @@ void paintHelpHornet(cairo_t* cr, const FrameSpec& f) {
   const double y = g - h * 0.56;
   for (int k = 0; k < 3; ++k) {
     const double x = b.x + b.w * (0.32 + k * 0.12);
-    cairo_move_to(cr, x - b.w * 0.08, y);
-    cairo_line_to(cr, x - b.h * 0.12, y);
-    setRgb(cr, pal::white, 0.5 + 0.2 * k);
-    cairo_set_line_width(cr, 3);
+    cairo_move_to(cr, x - b.w * 0.07, y);
+    cairo_line_to(cr, x - b.h * 0.08, y);
+    setRgb(cr, pal::white, 0.35 + 0.2 * k);
+    cairo_set_line_width(cr, 2.5);
     cairo_stroke(cr);
     cairo_push_group(cr);
-    shurikenStar(cr, x, y, b.h * 0.12, k * 0.5, k == 2);
+    shurikenStar(cr, x, y, b.h * 0.08, k * 0.5, false);
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, 0.45 + 0.27 * k);
+    cairo_paint_with_alpha(cr, 0.35 + 0.3 * k);
   }
   // Impact burst on the hornet.
   const double hx = b.x + b.w * 0.76, hy = y - b.h * 0.02;

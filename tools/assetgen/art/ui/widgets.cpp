@@ -307,21 +307,20 @@ void koban(cairo_t* cr, double cx, double cy, double rx, double ry, double rot) 
 
 namespace {
 void shurikenPath(cairo_t* cr, double r) {
-  // Four broad blades; their edges bow inwards between the tips.
+  // Four broad blades with concave edges between their tips.
   cairo_new_sub_path(cr);
   for (int i = 0; i < 4; ++i) {
     const double a = i * M_PI / 2 - M_PI / 2;
     const double na = a + M_PI / 4, a2 = a + M_PI / 2;
-    const double w = r * 0.36;
+    const double wx = std::cos(na) * r * 0.3, wy = std::sin(na) * r * 0.3;
     if (i == 0) cairo_move_to(cr, std::cos(a) * r, std::sin(a) * r);
-    cairo_curve_to(cr, std::cos(a + 0.16) * r * 0.7, std::sin(a + 0.16) * r * 0.7, std::cos(na - 0.3) * w * 1.05,
-                   std::sin(na - 0.3) * w * 1.05, std::cos(na) * w, std::sin(na) * w);
-    cairo_curve_to(cr, std::cos(na + 0.3) * w * 1.05, std::sin(na + 0.3) * w * 1.05, std::cos(a2 - 0.16) * r * 0.7,
-                   std::sin(a2 - 0.16) * r * 0.7, std::cos(a2) * r, std::sin(a2) * r);
+    cairo_curve_to(cr, std::cos(a + 0.12) * r * 0.72, std::sin(a + 0.12) * r * 0.72, std::cos(na - 0.35) * r * 0.42,
+                   std::sin(na - 0.35) * r * 0.42, wx, wy);
+    cairo_curve_to(cr, std::cos(na + 0.35) * r * 0.42, std::sin(na + 0.35) * r * 0.42, std::cos(a2 - 0.12) * r * 0.72,
+                   std::sin(a2 - 0.12) * r * 0.72, std::cos(a2) * r, std::sin(a2) * r);
   }
   cairo_close_path(cr);
 }
-
 }  // namespace
 
 void shurikenStar(cairo_t* cr, double cx, double cy, double r, double rot, bool shadow) {
@@ -665,19 +664,17 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
       break;
     }
     case Glyph::Restart: {
-      // A ring open at the top, its arrowhead at the upper left pointing on round the circle.
-      const double c = s * 0.5, ry0 = s * 0.53, r = s * 0.28, t = s * 0.075;
-      const double a0 = -M_PI / 3, a1 = M_PI * 4 / 3 - 0.15;
-      cairo_arc(cr, c, ry0, r + t, a0, a1);
-      cairo_arc_negative(cr, c, ry0, r - t, a1, a0);
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+      const double c = s * 0.5, r = s * 0.3;
+      cairo_arc(cr, c, c + s * 0.03, r + s * 0.07, -M_PI * 0.35, M_PI * 1.35);
+      cairo_arc_negative(cr, c, c + s * 0.03, r - s * 0.07, M_PI * 1.35, -M_PI * 0.35);
       cairo_close_path(cr);
-      finishGlyph(cr, s, fill);
-      const double ex = c + r * std::cos(a1), ey = ry0 + r * std::sin(a1);
-      const double tx = -std::sin(a1), ty = std::cos(a1);  // direction of travel
-      const double nx = std::cos(a1), ny = std::sin(a1);   // outward
-      cairo_move_to(cr, ex + nx * t * 2.4 - tx * t * 0.2, ey + ny * t * 2.4 - ty * t * 0.2);
-      cairo_line_to(cr, ex + tx * t * 3.2, ey + ty * t * 3.2);
-      cairo_line_to(cr, ex - nx * t * 2.4 - tx * t * 0.2, ey - ny * t * 2.4 - ty * t * 0.2);
+      // Arrow head at the upper right end.
+      const double a = -M_PI * 0.35;
+      const double hx = c + r * std::cos(a), hy = c + s * 0.03 + r * std::sin(a);
+      cairo_move_to(cr, hx - s * 0.2 * std::cos(a + 0.4), hy - s * 0.17);
+      cairo_line_to(cr, hx + s * 0.2, hy - s * 0.12);
+      cairo_line_to(cr, hx + s * 0.08, hy + s * 0.14);
       cairo_close_path(cr);
       finishGlyph(cr, s, fill);
       break;
