@@ -472,8 +472,19 @@ void nineSlice(cairo_t* cr, const FrameSpec& f, Rgb frameColour, bool seal) {
   setRgb(cr, pal::paper);
   cairo_fill(cr);
   innerShadow(cr, fpath, 0, fw * 0.2, fw * 0.4, 0.4);
+  // Gold trim in flat colours: a gradient would change along the edges, and the edges get stretched.
   const Box trim = o.inset(fw * 0.78);
-  goldStroke(cr, [trim, fr](cairo_t* c) { roundRect(c, trim, fr + 2); }, trim, std::max(1.2, fw * 0.18));
+  const double tw = std::max(1.2, fw * 0.18);
+  roundRect(cr, trim, fr + 2);
+  setRgb(cr, pal::goldDark);
+  cairo_set_line_width(cr, tw * 1.5);
+  cairo_stroke_preserve(cr);
+  setRgb(cr, pal::gold);
+  cairo_set_line_width(cr, tw);
+  cairo_stroke_preserve(cr);
+  setRgb(cr, pal::goldLight, 0.8);
+  cairo_set_line_width(cr, tw * 0.25);
+  cairo_stroke(cr);
   // Corner fittings, small enough to stay in their cell.
   for (int k = 0; k < 4; ++k) {
     const double x = (k % 2) ? o.r() - fw * 0.5 : o.x + fw * 0.5;

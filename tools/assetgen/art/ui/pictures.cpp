@@ -311,7 +311,7 @@ void paintGameOverPicture(cairo_t* cr, const FrameSpec& f) {
   // Stars circling his head.
   for (int k = 0; k < 3; ++k) {
     const double a = k * 2 * M_PI / 3 + 0.4;
-    const double sx = cx + r * 0.45 + std::cos(a) * r * 0.16, sy = g - h * 0.32 + std::sin(a) * r * 0.05;
+    const double sx = cx + r * 0.05 - h * 0.85 + std::cos(a) * r * 0.16, sy = g - h * 0.34 + std::sin(a) * r * 0.05;
     star(cr, sx, sy, r * 0.06, r * 0.025, 5, a);
     setRgb(cr, hex(0xffe23a));
     cairo_fill_preserve(cr);
