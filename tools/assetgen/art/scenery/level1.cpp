@@ -44,20 +44,17 @@ void canopy(cairo_t* cr, Rng& rng, double lo, double hi, const Layer& L, Rgb col
   cairo_line_to(cr, hi + 8, -10);
   cairo_close_path(cr);
   cairo_fill(cr);
-  // hanging leaf lobes along the edge; placed by a periodic index so the loop closes
-  int n = static_cast<int>(kPeriod / 17);
+  // leaf masses along the edge, lit from above-left; placed by a periodic index so the loop closes
+  Shade sh{scale(col, 0.85), col, rim};
+  int n = static_cast<int>(kPeriod / 46);
   for (int i = 0; i < n; ++i) {
-    double x0 = i * kPeriod / n + rng.uni(-10, 10);
-    double r = rng.uni(6, 30) * (1.0 - L.fog * 0.4);
-    double dy = rng.uni(-14, 14);
-    forRepeats(x0, kPeriod, lo, hi, r + 2, [&](double x) {
-      double y = edge(x) + dy;
-      setRgb(cr, rim);
-      cairo_arc(cr, x - r * 0.15, y + r * 0.25, r, 0, 2 * kPi);
-      cairo_fill(cr);
-      setRgb(cr, col);
-      cairo_arc(cr, x, y, r, 0, 2 * kPi);
-      cairo_fill(cr);
+    double x0 = i * kPeriod / n + rng.uni(-14, 14);
+    double rx = rng.uni(26, 60) * (1.0 - L.fog * 0.35), ry = rx * rng.uni(0.45, 0.7);
+    double dy = rng.uni(-10, 18);
+    Rng cl = rng.fork("clump" + std::to_string(i));
+    forRepeats(x0, kPeriod, lo, hi, rx * 1.3, [&](double x) {
+      Rng c2 = cl;
+      foliageClump(cr, c2, x, edge(x) + dy, rx, ry, sh, 10);
     });
   }
 }
@@ -225,8 +222,8 @@ void panorama(cairo_t* cr, double ox, double w) {
 struct Bark {
   Rgb rim, lit, mid, dark, bounce, moss;
 };
-const Bark kBarkA{hex(0xe6cf92), hex(0x8d6a45), hex(0x5e442e), hex(0x2a1d15), hex(0x4c6e62), hex(0x6f9a45)};
-const Bark kBarkB{hex(0xe0d6b8), hex(0x8a8068), hex(0x5d5546), hex(0x27241f), hex(0x52707a), hex(0x7aa04e)};
+const Bark kBarkA{hex(0xf0dca0), hex(0xa07a50), hex(0x6e5036), hex(0x33241a), hex(0x4c6e62), hex(0x6f9a45)};
+const Bark kBarkB{hex(0xece2c4), hex(0x9a9076), hex(0x6a6250), hex(0x302c26), hex(0x52707a), hex(0x7aa04e)};
 
 void trunkFrame(cairo_t* cr, const FrameSpec& f, const Bark& b, double halfW, const char* seed) {
   // The run stretches this frame four times in height: everything runs along the trunk.
@@ -244,41 +241,64 @@ void trunkFrame(cairo_t* cr, const FrameSpec& f, const Bark& b, double halfW, co
   for (double y = H; y >= 0; y -= 8) cairo_line_to(cr, rx(y), y);
   cairo_line_to(cr, rx(0), -1);
   cairo_close_path(cr);
-  cairo_path_t* outline = cairo_copy_path(cr);
   cairo_save(cr);
   cairo_clip(cr);
   double x0 = cx - halfW - 8, x1 = cx + halfW + 8;
-  setLinear(cr, x0, 0, x1, 0,
-            {{0, b.rim}, {0.05, b.lit}, {0.3, b.lit}, {0.55, b.mid}, {0.86, b.dark}, {0.95, b.dark}, {1, b.bounce}});
+  // deep fissures are the base colour; bark plates stand out of it
+  setRgb(cr, scale(b.dark, 0.8));
   cairo_paint(cr);
-  // bark: long fissures with lit ridges beside them
-  int n = static_cast<int>(halfW / 7);
-  for (int i = 0; i < n; ++i) {
-    double gx = x0 + 10 + (i + rng.uni(0.2, 0.8)) * (x1 - x0 - 20) / n;
-    double t = (gx - x0) / (x1 - x0);
-    double wob = rng.uni(-5, 5);
-    setRgb(cr, b.dark, 0.45 + 0.3 * t);
-    brushStroke(cr, gx, -10, gx + wob, H + 10, rng.uni(2.5, 6), rng.uni(-6, 6));
-    if (t < 0.7) {
-      setRgb(cr, b.rim, 0.25 * (1 - t));
-      brushStroke(cr, gx - 3.5, -10, gx - 3.5 + wob, H + 10, rng.uni(1.2, 2.5), rng.uni(-4, 4));
+  int cols = static_cast<int>((x1 - x0) / 17);
+  double sp = (x1 - x0) / cols;
+  std::vector<double> phase(static_cast<std::size_t>(cols + 1)), amp(static_cast<std::size_t>(cols + 1));
+  for (int c = 0; c <= cols; ++c) {
+    phase[static_cast<std::size_t>(c)] = rng.uni(0, 6.28);
+    amp[static_cast<std::size_t>(c)] = rng.uni(1, 2.5);
+  }
+  auto colX = [&](int c, double y) {
+    return x0 + c * sp + amp[static_cast<std::size_t>(c)] * std::sin(y / 150.0 + phase[static_cast<std::size_t>(c)]);
+  };
+  for (int c = 0; c < cols; ++c) {
+    double t = (c + 0.5) / cols;  // across the trunk: lit on the left, in shade on the right
+    double lit = t < 0.3 ? 0.6 + t : 1.0 - (t - 0.3) * 1.2;
+    Rgb base = t < 0.3 ? mix(b.mid, b.lit, lit) : mix(b.dark, b.mid, std::max(0.0, lit));
+    double y = -rng.uni(0, 80);
+    while (y < H + 20) {
+      double L = rng.uni(40, 130), gap = rng.uni(1.5, 3.5);
+      Rgb c1 = scale(base, rng.uni(0.88, 1.12));
+      cairo_new_path(cr);
+      cairo_move_to(cr, colX(c, y) + gap, y + 4);
+      for (double yy = y + 4; yy <= y + L - 4; yy += 8) cairo_line_to(cr, colX(c, yy) + gap, yy);
+      for (double yy = y + L - 4; yy >= y + 4; yy -= 8) cairo_line_to(cr, colX(c + 1, yy) - gap, yy);
+      cairo_close_path(cr);
+      double px0 = colX(c, y), px1 = colX(c + 1, y);
+      setLinear(cr, px0, 0, px1, 0, {{0, scale(c1, 1.18)}, {0.35, c1}, {1, scale(c1, 0.72)}});
+      cairo_fill(cr);
+      y += L + rng.uni(2, 8);
     }
   }
-  // moss streaks on the lit side
-  for (int i = 0; i < 7; ++i) {
-    double mx = cx - halfW + rng.uni(0, halfW * 0.8);
-    double y0 = rng.uni(-100, H), len = rng.uni(120, 420);
-    setRgb(cr, b.moss, rng.uni(0.25, 0.5));
-    brushStroke(cr, mx, y0, mx + rng.uni(-4, 4), y0 + len, rng.uni(8, 22), rng.uni(-5, 5));
-  }
-  mottle(cr, 0, 0, W, H, 18, b.dark, 0.35, hashName(seed) ^ 1);
-  mottle(cr, 0, 0, W, H, 26, b.rim, 0.12, hashName(seed) ^ 2);
-  grain(cr, 0, 0, W, H, 0.09, hashName(seed) ^ 3);
-  // shade falls off towards the right
-  setLinear(cr, cx, 0, x1, 0, {{0, b.dark, 0}, {1, b.dark, 0.45}});
+  // the round of the trunk: rim light on the left, shade and a cool bounce on the right
+  setLinear(cr, x0, 0, x1, 0,
+            {{0, b.rim, 0.55}, {0.06, b.rim, 0.15}, {0.25, b.lit, 0.0}, {0.6, b.dark, 0.1}, {0.9, b.dark, 0.4},
+             {0.97, b.bounce, 0.35}, {1, b.bounce, 0.6}});
   cairo_paint(cr);
+  // moss on the lit side, in soft patches of dabs
+  for (int i = 0; i < 8; ++i) {
+    double mx = cx - halfW + rng.uni(0, halfW * 0.6);
+    double y0 = rng.uni(-60, H), len = rng.uni(60, 220);
+    for (int k = 0; k < 26; ++k) {
+      double yy = y0 + rng.uni(0, len), xx = mx + rng.gauss() * 6;
+      setRgb(cr, mix(b.moss, hex(0xc8e890), rng.uni(0, 0.4)), rng.uni(0.2, 0.45));
+      cairo_save(cr);
+      cairo_translate(cr, xx, yy);
+      cairo_scale(cr, rng.uni(4, 9), rng.uni(6, 14));
+      cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+      cairo_restore(cr);
+      cairo_fill(cr);
+    }
+  }
+  mottle(cr, 0, 0, W, H, 18, b.dark, 0.3, hashName(seed) ^ 1);
+  grain(cr, 0, 0, W, H, 0.08, hashName(seed) ^ 3);
   cairo_restore(cr);
-  cairo_path_destroy(outline);
 }
 
 // ---- branches: the platforms the hero runs on ----
@@ -321,22 +341,35 @@ void branchShape(cairo_t* cr, const char* seed, double W, Top top, Thick thick, 
   mottle(cr, 0, 0, W, 200, 14, b.dark, 0.3, hashName(seed) ^ 5);
   grain(cr, 0, 0, W, 200, 0.08, hashName(seed) ^ 6);
   cairo_restore(cr);
-  // moss along the running surface
-  setRgb(cr, hex(0x4f7f35));
+  // moss along the running surface: a cushion of varying thickness, with clumps on it
+  Ridge mossR(rng, W * 2, 60, 3);
+  auto mossT = [&](double x) { return 4 + 3.5 * mossR.at(x); };
+  setRgb(cr, hex(0x3f6a2a));
   cairo_move_to(cr, 0, top(0) - 1);
   for (double x = 0; x <= W; x += 4) cairo_line_to(cr, x, top(x) - 1.5);
-  for (double x = W; x >= 0; x -= 4) cairo_line_to(cr, x, top(x) + 6 + 2 * std::sin(x / 23.0));
+  for (double x = W; x >= 0; x -= 4) cairo_line_to(cr, x, top(x) + mossT(x) + 3);
   cairo_close_path(cr);
   cairo_fill(cr);
-  setRgb(cr, hex(0xa8d26c), 0.9);
+  setRgb(cr, hex(0x7fae4a));
   cairo_move_to(cr, 0, top(0) - 1.5);
   for (double x = 0; x <= W; x += 4) cairo_line_to(cr, x, top(x) - 1.5);
-  for (double x = W; x >= 0; x -= 4) cairo_line_to(cr, x, top(x) + 1.5);
+  for (double x = W; x >= 0; x -= 4) cairo_line_to(cr, x, top(x) + mossT(x) * 0.45);
   cairo_close_path(cr);
   cairo_fill(cr);
-  for (int i = 0; i < 26; ++i) {
+  Shade ms{hex(0x2f5a24), hex(0x5f8f3a), hex(0xb8dc7a)};
+  for (int i = 0; i < 14; ++i) {
+    double x = rng.uni(20, W - 40);
+    foliageClump(cr, rng, x, top(x) + 2, rng.uni(10, 26), rng.uni(4, 6), ms, 7);
+  }
+  for (int i = 0; i < 10; ++i) {
     double x = rng.uni(10, W - 10);
-    grassTuft(cr, rng, x, top(x) + 2, rng.uni(6, 12), 5, 4, hex(0x7fb04a));
+    grassTuft(cr, rng, x, top(x) + 2, rng.uni(6, 11), 5, 4, hex(0x7fb04a));
+  }
+  // drips of moss and a few rootlets down the side
+  for (int i = 0; i < 8; ++i) {
+    double x = rng.uni(20, W - 20);
+    hangingVine(cr, rng, x, top(x) + thick(x) * 0.5, rng.uni(8, 20) + thick(x) * 0.4, 1.4, hex(0x3f5a26),
+                hex(0x6f9a45));
   }
   // leafy twigs hanging under the branch
   for (int i = 0; i < 3; ++i) {
@@ -351,7 +384,7 @@ void branchShape(cairo_t* cr, const char* seed, double W, Top top, Thick thick, 
   }
   cairo_pop_group_to_source(cr);
   // the trunk end fades out over the trunk
-  double f0 = trunkOnRight ? W - 70 : 70, f1 = trunkOnRight ? W : 0;
+  double f0 = trunkOnRight ? W - 45 : 45, f1 = trunkOnRight ? W : 0;
   cairo_pattern_t* mask = cairo_pattern_create_linear(f0, 0, f1, 0);
   cairo_pattern_add_color_stop_rgba(mask, 0, 0, 0, 0, 1);
   cairo_pattern_add_color_stop_rgba(mask, 1, 0, 0, 0, 0);

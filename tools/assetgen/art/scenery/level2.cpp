@@ -269,14 +269,14 @@ void cloudFrame(cairo_t* cr, const FrameSpec& f, double dw, double dh) {
   fitDesign(cr, f, dw, dh);
   Rng rng(f.name);
   Rgb lit = hex(0xfff7e6), shade = hex(0xe3b98c);
-  int banks = dh > 400 ? 4 : 3;
+  int banks = dh > 400 ? 3 : 2;
   for (int i = 0; i < banks; ++i) {
-    double cw = dw * rng.uni(0.45, 0.7), ch = dh * rng.uni(0.35, 0.55);
+    double cw = dw * rng.uni(0.4, 0.6), ch = dh * rng.uni(0.3, 0.5);
     double cx = dw * (0.25 + 0.5 * i / std::max(1, banks - 1)) + rng.uni(-0.05, 0.05) * dw;
     double cy = dh * rng.uni(0.4, 0.6);
     cx = std::clamp(cx, cw / 2 + 4, dw - cw / 2 - 4);
     cy = std::clamp(cy, ch * 0.9, dh - ch * 0.55);
-    cloud(cr, rng, cx, cy, cw, ch, lit, shade, 0.85 - 0.1 * i);
+    cloud(cr, rng, cx, cy, cw, ch, lit, shade, 0.8 - 0.12 * i);
   }
 }
 
@@ -361,11 +361,12 @@ void holder(cairo_t* cr, const FrameSpec& f, double dw, double dh, bool pillar) 
   Rng rng(f.name);
   Shade s{hex(0x4b3c30), hex(0x8a7458), hex(0xd8c298)};
   if (pillar) {
+    s = Shade{hex(0x6a5744), hex(0xa89272), hex(0xf0dcae)};
     double x0 = dw * 0.1, x1 = dw * 0.9;
     cairo_rectangle(cr, x0, 0, x1 - x0, dh);
     cairo_save(cr);
     cairo_clip(cr);
-    setLinear(cr, x0, 0, x1, 0, {{0, s.light}, {0.25, s.mid}, {0.7, s.dark}, {1, scale(s.dark, 0.7)}});
+    setLinear(cr, x0, 0, x1, 0, {{0, s.mid}, {0.18, s.light}, {0.45, s.mid}, {0.85, s.dark}, {1, scale(s.dark, 0.8)}});
     cairo_paint(cr);
     setRgb(cr, s.dark, 0.4);
     for (int i = 1; i < 5; ++i) {
@@ -380,8 +381,12 @@ void holder(cairo_t* cr, const FrameSpec& f, double dw, double dh, bool pillar) 
       cairo_rectangle(cr, x0, y + 3, x1 - x0, 1.5);
       cairo_fill(cr);
     }
-    mottle(cr, 0, 0, dw, dh, 8, s.dark, 0.45, 3);
+    mottle(cr, 0, 0, dw, dh, 8, s.dark, 0.3, 3);
+    mottle(cr, 0, 0, dw, dh, 14, kMoss, 0.25, 5);
     grain(cr, 0, 0, dw, dh, 0.09, 4);
+    // shade under the capital and towards the depths
+    setLinear(cr, 0, 0, 0, dh, {{0, hex(0x1a120c), 0.6}, {0.12, hex(0x1a120c), 0.1}, {0.7, hex(0x1a120c), 0.1}, {1, hex(0x1a120c), 0.55}});
+    cairo_paint(cr);
     cairo_restore(cr);
   } else {
     // stepped foundation: a block wall with an arched drain, wider at its foot on the right
@@ -439,11 +444,19 @@ void foregroundPiece(cairo_t* cr, const FrameSpec& f, double dw, double dh, int 
     cairo_rectangle(cr, -cw / 2, -ch / 2, cw, ch);
     setLinear(cr, 0, -ch / 2, 0, ch / 2, {{0, stone.light}, {0.15, stone.mid}, {1, stone.dark}});
     cairo_fill(cr);
-    setRgb(cr, stone.dark, 0.6);
+    setRgb(cr, stone.dark, 0.6);  // flutes along the drum
     for (int i = 1; i < 5; ++i) {
       cairo_rectangle(cr, -cw / 2, -ch / 2 + i * ch / 5, cw, 3);
       cairo_fill(cr);
     }
+    // its broken end face towards the light
+    cairo_save(cr);
+    cairo_translate(cr, -cw / 2, 0);
+    cairo_scale(cr, ch * 0.22, ch / 2);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+    cairo_restore(cr);
+    setRgb(cr, mix(stone.mid, stone.light, 0.4));
+    cairo_fill(cr);
     cairo_restore(cr);
   }
   if (kind == 2) {  // a fallen capital block

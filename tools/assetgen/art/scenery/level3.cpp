@@ -228,15 +228,40 @@ void mountainBlock(cairo_t* cr, const FrameSpec& f, double dw, double dh, double
   cairo_translate(cr, 0, surface);
   rockTexture(cr, rng, dw, dh - surface, hashName(f.name));
   cairo_restore(cr);
-  // large facets catching the light on the left
-  for (int i = 0; i < 7; ++i) {
-    double x = rng.uni(0, dw), y = rng.uni(surface + 20, dh), s = rng.uni(40, 110);
-    setRgb(cr, kRock.light, 0.12);
-    cairo_move_to(cr, x, y);
-    cairo_line_to(cr, x + s * 0.5, y - s * 0.4);
-    cairo_line_to(cr, x + s * 0.2, y + s * 0.8);
+  // the cliff splits into columns: each lit on its left face, shaded on its right
+  for (double x = rng.uni(20, 60); x < dw - 20; x += rng.uni(70, 140)) {
+    double w = rng.uni(50, 90), y0 = surface + rng.uni(10, 60), y1 = dh;
+    double lean = rng.uni(-12, 12);
+    setRgb(cr, kRock.light, 0.16);
+    cairo_move_to(cr, x, y0);
+    cairo_line_to(cr, x + w * 0.35, y0 - 8);
+    cairo_line_to(cr, x + w * 0.35 + lean, y1);
+    cairo_line_to(cr, x + lean, y1);
     cairo_close_path(cr);
     cairo_fill(cr);
+    setRgb(cr, hex(0x0f1420), 0.25);
+    cairo_move_to(cr, x + w * 0.7, y0 - 4);
+    cairo_line_to(cr, x + w, y0 + 6);
+    cairo_line_to(cr, x + w + lean, y1);
+    cairo_line_to(cr, x + w * 0.7 + lean, y1);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    setRgb(cr, hex(0x0f1420), 0.55);
+    cairo_set_line_width(cr, 2.5);
+    cairo_move_to(cr, x + w, y0 + 6);
+    cairo_line_to(cr, x + w + lean, y1);
+    cairo_stroke(cr);
+    // ledges where snow settles
+    for (double ly = y0 + rng.uni(60, 140); ly < dh - 40; ly += rng.uni(90, 180)) {
+      double lx = x + (ly - y0) / (y1 - y0) * lean;
+      setRgb(cr, kSnowShade, 0.8);
+      cairo_move_to(cr, lx + 4, ly);
+      cairo_curve_to(cr, lx + w * 0.3, ly - 6, lx + w * 0.6, ly - 6, lx + w - 4, ly + 2);
+      cairo_line_to(cr, lx + w - 6, ly + 5);
+      cairo_curve_to(cr, lx + w * 0.6, ly + 1, lx + w * 0.3, ly + 1, lx + 4, ly + 4);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+    }
   }
   // shadow deepening towards the foot, cold bounce on the right
   setLinear(cr, 0, surface, 0, dh, {{0, hex(0x0f1420), 0}, {0.15, hex(0x0f1420), 0.1}, {1, hex(0x0f1420), 0.7}});
@@ -289,35 +314,61 @@ void rockRoof(cairo_t* cr, const FrameSpec& f) {
   constexpr double W = 782, H = 372;
   fitDesign(cr, f, W, H);
   Rng rng(f.name);
-  // the run treats the whole frame as solid: keep it filled down to a ragged lower edge
-  cairo_move_to(cr, 0, 0);
-  cairo_line_to(cr, W, 0);
-  cairo_line_to(cr, W, H * 0.7);
-  std::vector<double> xs;
-  for (double x = W; x >= 0; x -= W / 26) xs.push_back(x);
-  for (double x : xs) {
-    double y = H - 22 + rng.uni(-10, 8);
-    if (rng.chance(0.25)) y = H - 2;  // hanging points
-    cairo_line_to(cr, x, y);
+  // The run treats the whole frame as solid: keep it filled down to a ragged edge of hanging points.
+  std::vector<std::pair<double, double>> edge;
+  for (double x = W; x > 0; x -= rng.uni(18, 34)) {
+    edge.push_back({x, H - rng.uni(28, 44)});
+    if (rng.chance(0.45)) edge.push_back({x - rng.uni(6, 10), H - rng.uni(0, 10)});  // a hanging point
   }
-  cairo_line_to(cr, 0, H * 0.7);
-  cairo_close_path(cr);
+  edge.push_back({0, H - 36});
+  auto outline = [&]() {
+    cairo_move_to(cr, 0, 0);
+    cairo_line_to(cr, W, 0);
+    for (auto& p : edge) cairo_line_to(cr, p.first, p.second);
+    cairo_close_path(cr);
+  };
+  outline();
   cairo_save(cr);
   cairo_clip(cr);
-  setLinear(cr, 0, 0, 0, H, {{0, hex(0x121824)}, {0.6, kRock.dark}, {0.9, kRock.mid}, {1, kRock.mid}});
+  setLinear(cr, 0, 0, 0, H, {{0, hex(0x121824)}, {0.55, kRock.dark}, {0.9, kRock.mid}, {1, kRock.mid}});
   cairo_paint(cr);
   rockTexture(cr, rng, W, H, hashName(f.name));
-  // the underside catches cold light from below
-  setLinear(cr, 0, H - 70, 0, H, {{0, hex(0x9fb8d8), 0}, {1, hex(0x9fb8d8), 0.35}});
+  // overlapping slabs of the overhang, their lower lips catching the cold light from below
+  for (double y = 120; y < H - 40; y += rng.uni(50, 80)) {
+    double x0 = -20;
+    while (x0 < W) {
+      double w = rng.uni(80, 200), yy = y + rng.uni(-10, 10);
+      setRgb(cr, hex(0x0f1420), 0.35);
+      cairo_rectangle(cr, x0, yy, w, 6);
+      cairo_fill(cr);
+      setRgb(cr, hex(0x9fb8d8), 0.25);
+      cairo_rectangle(cr, x0, yy + 6, w, 2);
+      cairo_fill(cr);
+      x0 += w + rng.uni(10, 40);
+    }
+  }
+  setLinear(cr, 0, H - 80, 0, H, {{0, hex(0x9fb8d8), 0}, {1, hex(0x9fb8d8), 0.35}});
   cairo_paint(cr);
   cairo_restore(cr);
-  // icicles along the edge
-  for (int i = 0; i < 22; ++i) {
-    double x = rng.uni(10, W - 10), len = rng.uni(8, 24);
-    setLinear(cr, 0, H - 22, 0, H - 22 + len, {{0, kSnow, 0.9}, {1, kSnowShade, 0.2}});
-    cairo_move_to(cr, x - 3, H - 24);
-    cairo_line_to(cr, x + 3, H - 24);
-    cairo_line_to(cr, x, std::min(H - 1, H - 24 + len));
+  // rim light along the hanging edge
+  cairo_save(cr);
+  outline();
+  cairo_clip(cr);
+  setRgb(cr, hex(0xc8d8ee), 0.6);
+  cairo_set_line_width(cr, 3);
+  cairo_move_to(cr, W, edge.front().second);
+  for (auto& p : edge) cairo_line_to(cr, p.first, p.second);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  // icicles under the hanging points
+  for (int i = 0; i < 16; ++i) {
+    const auto& p = edge[static_cast<std::size_t>(rng.range(0, static_cast<int>(edge.size()) - 1))];
+    double len = std::min(H - p.second - 1, rng.uni(8, 26));
+    if (len < 6) continue;
+    setLinear(cr, 0, p.second, 0, p.second + len, {{0, kSnow, 0.9}, {1, kSnowShade, 0.2}});
+    cairo_move_to(cr, p.first - 3, p.second - 1);
+    cairo_line_to(cr, p.first + 3, p.second - 1);
+    cairo_line_to(cr, p.first, p.second + len);
     cairo_close_path(cr);
     cairo_fill(cr);
   }
@@ -327,14 +378,6 @@ void fallingRock(cairo_t* cr, const FrameSpec& f, double dw, double dh) {
   fitDesign(cr, f, dw, dh);
   Rng rng(f.name);
   rock(cr, rng, dw / 2, dh / 2, dw * 0.44, dh * 0.42, Shade{hex(0x2a303c), hex(0x66707f), hex(0xc9d0dc)});
-  // a dusting of snow on top
-  cairo_save(cr);
-  cairo_translate(cr, dw * 0.45, dh * 0.22);
-  cairo_scale(cr, dw * 0.22, dh * 0.07);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-  setRgb(cr, kSnow, 0.85);
-  cairo_fill(cr);
 }
 
 // ---- foreground silhouettes ----
