@@ -2,6 +2,7 @@
 #include "tools/assetgen/art/scenery/common.h"
 
 #include <string>
+#include <tuple>
 
 namespace assetgen::scenery {
 
@@ -165,7 +166,7 @@ void groundPatch(cairo_t* cr, double w, double h, Rgb c) {
   cairo_save(cr);
   cairo_translate(cr, w / 2, h * 0.86);
   cairo_scale(cr, w * 0.46, h * 0.12);
-  setRadial(cr, 0, 0, 0, 1, {{0, c, 0.9}, {0.7, c, 0.6}, {1, c, 0}});
+  setRadial(cr, 0, 0, 0, 1, {{0, c, 0.7}, {0.7, c, 0.4}, {1, c, 0}});
   cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
   cairo_fill(cr);  // inside the save: the source belongs to the saved state
   cairo_restore(cr);
@@ -326,6 +327,25 @@ void sitePicture(cairo_t* cr, Site s, double w, double h) {
   cairo_restore(cr);
 }
 
+// The site with a dark outline, in the look of the map's other badges.
+void outlined(cairo_t* cr, Site s, double w, double h) {
+  cairo_push_group(cr);
+  sitePicture(cr, s, w, h);
+  cairo_pattern_t* pic = cairo_pop_group(cr);
+  const double d = std::max(1.2, w / 90);
+  setRgb(cr, hex(0x2a1e18), 0.75);
+  for (int k = 0; k < 8; ++k) {
+    double a = k * kPi / 4;
+    cairo_save(cr);
+    cairo_translate(cr, std::cos(a) * d, std::sin(a) * d);
+    cairo_mask(cr, pic);
+    cairo_restore(cr);
+  }
+  cairo_set_source(cr, pic);
+  cairo_paint(cr);
+  cairo_pattern_destroy(pic);
+}
+
 void mapBackground(cairo_t* cr, const FrameSpec& f) {
   constexpr double W = 1024, H = 768;
   fitDesign(cr, f, W, H);
@@ -341,19 +361,36 @@ void mapBackground(cairo_t* cr, const FrameSpec& f) {
     cairo_stroke(cr);
   }
   // the island: one big coastline around all the sites
+  Rng ir("map_island");
+  Ridge coast(ir, 1000, 160, 5, 0.6);
   auto island = [&](double grow) {
-    Rng ir("map_island");
-    int n = 48;
-    double cx = 520, cy = 420, rx = 470 + grow, ry = 330 + grow;
+    int n = 240;
+    double cx = 520, cy = 430, rx = 440, ry = 300;
     for (int i = 0; i <= n; ++i) {
       double a = 2 * kPi * i / n;
-      double r = 1 + 0.06 * std::sin(a * 3 + 1) + 0.04 * std::sin(a * 7) + ir.uni(-0.02, 0.02);
-      double x = cx + std::cos(a) * rx * r, y = cy + std::sin(a) * ry * r;
+      double r = 1 + 0.26 * coast.at(i * 1000.0 / n);
+      double x = cx + std::cos(a) * (rx * r + grow), y = cy + std::sin(a) * (ry * r + grow);
       if (i == 0) cairo_move_to(cr, x, y);
       else cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
   };
+  setRgb(cr, hex(0x1a3f5f), 0.5);  // the island's shadow in the water
+  cairo_save(cr);
+  cairo_translate(cr, 6, 10);
+  island(14);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  for (auto [ix, iy, ir2] : {std::tuple{70.0, 120.0, 26.0}, std::tuple{980.0, 560.0, 20.0}, std::tuple{110.0, 700.0, 16.0}}) {
+    Rng is(static_cast<std::uint64_t>(ix * 1000 + iy));
+    for (int layer = 0; layer < 3; ++layer) {  // islets: shallows, beach, grass
+      Rng l2 = is;
+      double grow = layer == 0 ? 8 : (layer == 1 ? 2 : -3);
+      setRgb(cr, layer == 0 ? hex(0x7fc0d8) : (layer == 1 ? hex(0xf0dca8) : hex(0x9fbf7a)), layer == 0 ? 0.6 : 1.0);
+      blobPath(cr, l2, ix, iy, ir2 * 1.4 + grow, ir2 * 0.8 + grow, 9, 0.25);
+      cairo_fill(cr);
+    }
+  }
   setRgb(cr, hex(0x7fc0d8), 0.6);  // shallows
   island(24);
   cairo_fill(cr);
@@ -382,6 +419,30 @@ void mapBackground(cairo_t* cr, const FrameSpec& f) {
     if (nearSite) continue;
     if (y < 160 && x < 620) continue;  // keep the top bar calm
     foliageClump(cr, rng, x, y, rng.uni(10, 18), rng.uni(7, 11), tr, 6);
+  }
+  // a range of small peaks in the north-east, woods in the west
+  for (int i = 0; i < 9; ++i) {
+    double x = 640 + i * 38 + rng.uni(-10, 10), y = 300 + std::sin(i * 1.3) * 30 + rng.uni(-8, 8);
+    if (std::fabs(x - 800) < 90 && std::fabs(y - 429) < 90) continue;
+    double hw = rng.uni(16, 26), hh = hw * rng.uni(1.1, 1.5);
+    setRgb(cr, hex(0x8a96a8));
+    cairo_move_to(cr, x - hw, y);
+    cairo_line_to(cr, x, y - hh);
+    cairo_line_to(cr, x + hw, y);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    setRgb(cr, hex(0xb8c4d4));
+    cairo_move_to(cr, x - hw, y);
+    cairo_line_to(cr, x, y - hh);
+    cairo_line_to(cr, x + hw * 0.1, y);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    setRgb(cr, hex(0xf4f8ff));
+    cairo_move_to(cr, x, y - hh);
+    cairo_line_to(cr, x - hw * 0.35, y - hh * 0.62);
+    cairo_line_to(cr, x + hw * 0.3, y - hh * 0.65);
+    cairo_close_path(cr);
+    cairo_fill(cr);
   }
   // a river from the mountains to the sea
   setRgb(cr, hex(0x6fb0d0), 0.9);
@@ -416,7 +477,7 @@ void mapBackground(cairo_t* cr, const FrameSpec& f) {
     cairo_save(cr);
     cairo_translate(cr, s.cx - s.w / 2, s.cy - s.h / 2);
     cairo_push_group(cr);
-    sitePicture(cr, static_cast<Site>(i), s.w, s.h);
+    outlined(cr, static_cast<Site>(i), s.w, s.h);
     // fade to a greyed, misty version
     cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
     setRgb(cr, i >= 5 ? hex(0x8a8f98) : hex(0xb8b4a0), i >= 5 ? 0.7 : 0.6);
@@ -462,7 +523,7 @@ void mapPicture(cairo_t* cr, const FrameSpec& f, Site s) {
   cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
   cairo_fill(cr);
   cairo_restore(cr);
-  sitePicture(cr, s, b.w, b.h);
+  outlined(cr, s, b.w, b.h);
 }
 
 }  // namespace
