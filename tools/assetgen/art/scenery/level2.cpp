@@ -64,7 +64,25 @@ void ruinWall(cairo_t* cr, Rng& rng, double x, double baseY, double w, double h,
     cairo_close_path(cr);
   }
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_path_t* path = cairo_copy_path(cr);
   cairo_fill(cr);
+  // courses of stone and the light on the broken top, clipped to the wall
+  cairo_save(cr);
+  cairo_append_path(cr, path);
+  cairo_clip(cr);
+  setRgb(cr, scale(c, 0.8), 0.5);
+  for (double y = baseY - 12; y > baseY - h * 1.1; y -= 13) {
+    cairo_rectangle(cr, x, y, w, 1.5);
+    cairo_fill(cr);
+  }
+  cairo_new_path(cr);
+  cairo_append_path(cr, path);
+  cairo_translate(cr, 2, 4);
+  cairo_append_path(cr, path);
+  setRgb(cr, mix(c, kSun, 0.45), 0.7);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_path_destroy(path);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 }
 
