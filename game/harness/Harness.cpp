@@ -8,11 +8,15 @@
 namespace harness {
 namespace {
 
-std::filesystem::path freshTempDir() {
+}  // namespace
+
+std::filesystem::path makeTempDir() {
   std::string tmpl = (std::filesystem::temp_directory_path() / "quorvel-XXXXXX").string();
   if (::mkdtemp(tmpl.data()) == nullptr) return std::filesystem::temp_directory_path() / "quorvel";
   return tmpl;
 }
+
+namespace {
 
 void walk(engine::DisplayObject& obj, const std::function<void(engine::DisplayObject&)>& fn) {
   fn(obj);
@@ -33,7 +37,7 @@ bool effectivelyVisible(const engine::DisplayObject& obj) {
 Harness::Harness(HarnessOptions options) {
   documents_ = options.documents;
   if (documents_.empty()) {
-    documents_ = freshTempDir();
+    documents_ = makeTempDir();
     ownsDocuments_ = true;
   }
   game::AppOptions ao;

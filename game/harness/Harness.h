@@ -60,6 +60,9 @@ class Harness {
   std::unique_ptr<game::App> app_;
 };
 
+// A new, empty, private directory under the system's temporary directory.
+std::filesystem::path makeTempDir();
+
 // True when the object and all its ancestors are visible and not transparent.
 bool effectivelyVisible(const engine::DisplayObject& obj);
 

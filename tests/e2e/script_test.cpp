@@ -11,8 +11,9 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ScriptFixture : ::testing::Test {
-  fs::path shots = fs::temp_directory_path() / ("quorvel-shots-" + std::to_string(::getpid()));
-  void TearDown() override { fs::remove_all(shots); }
+  fs::path root = harness::makeTempDir();
+  fs::path shots = root / "shots";
+  void TearDown() override { fs::remove_all(root); }
   harness::HarnessOptions opts() {
     harness::HarnessOptions o;
     o.resources = QV_TEST_RES_DIR;

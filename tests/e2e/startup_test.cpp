@@ -104,10 +104,8 @@ TEST(Startup, GameServicesStartWithTheApplicationStartEvent) {
 
 TEST(Startup, BadResourcesAndStoresDoNotStopTheApp) {
   // No texts, no settings, no pictures; a documents directory whose store is garbage.
-  fs::path empty = fs::temp_directory_path() / "quorvel-empty-res";
-  fs::create_directories(empty);
-  fs::path docs = fs::temp_directory_path() / "quorvel-bad-docs";
-  fs::create_directories(docs);
+  fs::path empty = harness::makeTempDir();
+  fs::path docs = harness::makeTempDir();
   {
     std::ofstream junk(docs / "localStorage.db", std::ios::binary);
     junk << "this is not a database";
@@ -142,9 +140,8 @@ TEST(Startup, ScreenshotShowsTheRenderedScene) {
 }
 
 TEST(Startup, TheReleaseBinaryPrintsNothing) {
-  fs::path docs = fs::temp_directory_path() / "quorvel-silent-docs";
-  fs::path shots = fs::temp_directory_path() / "quorvel-silent-shots";
-  fs::create_directories(docs);
+  fs::path docs = harness::makeTempDir();
+  fs::path shots = harness::makeTempDir() / "shots";
   std::string cmd = std::string("QUORVEL_RES_DIR='") + QV_TEST_RES_DIR + "' '" + QV_GAME_EXE +
                     "' --headless --documents '" + docs.string() + "' --shots '" + shots.string() + "' 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
@@ -158,5 +155,5 @@ TEST(Startup, TheReleaseBinaryPrintsNothing) {
   EXPECT_TRUE(fs::exists(shots / "final.png"));
   EXPECT_TRUE(fs::exists(shots / "tree.json"));
   fs::remove_all(docs);
-  fs::remove_all(shots);
+  fs::remove_all(shots.parent_path());
 }

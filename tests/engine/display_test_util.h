@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,10 +17,10 @@ namespace qvtest {
 class TempDir {
  public:
   explicit TempDir(const std::string& tag) {
-    path_ = std::filesystem::temp_directory_path() /
-            ("qv-" + tag + "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+    // mkdtemp, not an address: ctest runs tests as parallel processes, and under ASan their heaps match.
+    std::string tmpl = (std::filesystem::temp_directory_path() / ("qv-" + tag + "-XXXXXX")).string();
+    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
+    path_ = tmpl;
   }
   ~TempDir() {
     std::error_code ec;
