@@ -4,6 +4,7 @@
 
 #include "engine/display/Group.h"
 #include "engine/display/Text.h"
+#include "scripts/localStorage.h"
 
 namespace harness {
 namespace {
@@ -124,5 +125,7 @@ std::vector<std::string> Harness::visibleTexts() const {
   });
   return out;
 }
+
+std::optional<nlohmann::json> Harness::stored(std::string_view key) const { return scripts::localStorage::read(key); }
 
 }  // namespace harness

@@ -53,6 +53,8 @@ class Harness {
   engine::DisplayObject* find(const std::string& name) const;
   // Every visible text on the stage, in draw order.
   std::vector<std::string> visibleTexts() const;
+  // What the app keeps under a key of its local store, or nullopt.
+  std::optional<nlohmann::json> stored(std::string_view key) const;
 
  private:
   std::filesystem::path documents_;

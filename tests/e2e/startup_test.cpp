@@ -86,7 +86,7 @@ TEST(Startup, ALaunchNotificationIsStoredBeforeTheSplashRoutes) {
   auto o = opts();
   o.launch.notification = engine::Notification{"remote", {{"title", "T"}, {"message", "M"}}, ""};
   harness::Harness h(o);
-  auto pending = scripts::localStorage::read(scripts::localStorage::Keys.pendingNotification);
+  auto pending = h.stored(scripts::localStorage::Keys.pendingNotification);
   ASSERT_TRUE(pending.has_value());
   EXPECT_EQ((*pending)["title"], "T");
   EXPECT_EQ((*pending)["message"], "M");
