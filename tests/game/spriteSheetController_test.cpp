@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/display_test_util.h"
@@ -37,18 +38,33 @@ struct ReadLog {
   }
 };
 
-// A display and an offscreen 1024 x 768 target over one resource directory, with the log captured.
+// A headless engine (its display and offscreen 1024 x 768 renderer) over one resource directory, with the
+// log captured.
 struct Rig {
-  explicit Rig(const fs::path& res) : display(res), renderer(engine::Renderer::createOffscreen(1024, 768)) {
+  static engine::EngineOptions options(const fs::path& res) {
+    engine::EngineOptions o;
+    o.headless = true;
+    o.manualClock = true;
+    o.device.resourceDirectory = res;
+    return o;
+  }
+  explicit Rig(const fs::path& res)
+      : engine(options(res)), display(engine.display()), renderer(engine.renderer()) {
     reads.root = res;
+    engine::log::setEnabled(true);  // release builds start silent
     engine::log::setSink([this](const std::string& line) { logLines.push_back(line); });
     if (renderer) renderer->setClearColor(kClear);
   }
-  ~Rig() { engine::log::setSink(nullptr); }
+  ~Rig() {
+    engine::log::setSink(nullptr);
+    engine::log::setEnabled(logWasEnabled);
+  }
 
   static constexpr engine::Color kClear{0, 1, 0, 1};  // pure green, found in none of the art
-  engine::Display display;
-  std::unique_ptr<engine::Renderer> renderer;
+  bool logWasEnabled = engine::log::enabled();
+  engine::Engine engine;
+  engine::Display& display;
+  engine::Renderer* renderer;
   ReadLog reads;
   std::vector<std::string> logLines;
 };
