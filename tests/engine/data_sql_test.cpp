@@ -8,23 +8,13 @@
 #include <thread>
 
 #include "engine/data/Sql.h"
+#include "support/TempDir.h"
 
 namespace {
 
 using engine::sql::Database;
 using engine::sql::OpenMode;
 
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-sql-XXXXXX").string();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
 
 Database table(const std::filesystem::path& file) {
   Database db = Database::open(file, OpenMode::Create);
@@ -36,8 +26,8 @@ Database table(const std::filesystem::path& file) {
 }  // namespace
 
 TEST(Sql, BoundValuesComeBackAsTheyWentIn) {
-  TempDir dir;
-  Database db = table(dir.path / "a.db");
+  qvtest::TempDir dir("sql");
+  Database db = table(dir.path() / "a.db");
   const std::string nasty = "O'Neil \"Q\" \\ '); DROP TABLE t; --";
   const std::string withNul("a\0b", 3);
   struct Case {
@@ -72,8 +62,8 @@ TEST(Sql, BoundValuesComeBackAsTheyWentIn) {
 }
 
 TEST(Sql, RefusesAnythingButOneStatementWithMatchingParameters) {
-  TempDir dir;
-  Database db = table(dir.path / "a.db");
+  qvtest::TempDir dir("sql");
+  Database db = table(dir.path() / "a.db");
   ASSERT_TRUE(db.exec("INSERT INTO t (k, v) VALUES ('keep', 1)").ok());
 
   // A second statement is refused before the first one runs.
@@ -94,18 +84,18 @@ TEST(Sql, RefusesAnythingButOneStatementWithMatchingParameters) {
 }
 
 TEST(Sql, OpenModes) {
-  TempDir dir;
-  const auto missing = dir.path / "missing.db";
+  qvtest::TempDir dir("sql");
+  const auto missing = dir.path() / "missing.db";
   EXPECT_FALSE(Database::open(missing, OpenMode::ReadWrite).isOpen());
   EXPECT_FALSE(Database::open(missing, OpenMode::ReadOnly).isOpen());
   EXPECT_FALSE(std::filesystem::exists(missing));
   EXPECT_EQ(Database::open(missing, OpenMode::ReadWrite).lastCode() & 0xff, engine::sql::kCantOpen);
 
   {
-    Database db = table(dir.path / "a.db");
+    Database db = table(dir.path() / "a.db");
     ASSERT_TRUE(db.exec("INSERT INTO t (k, v) VALUES ('a', 1)").ok());
   }
-  Database ro = Database::open(dir.path / "a.db", OpenMode::ReadOnly);
+  Database ro = Database::open(dir.path() / "a.db", OpenMode::ReadOnly);
   ASSERT_TRUE(ro.isOpen());
   EXPECT_FALSE(ro.exec("INSERT INTO t (k, v) VALUES ('b', 2)").ok());
   auto r = ro.exec("SELECT count(*) FROM t");
@@ -116,7 +106,7 @@ TEST(Sql, OpenModes) {
   ro.close();
   ro.close();
   EXPECT_FALSE(ro.exec("SELECT 1").ok());
-  Database rw = Database::open(dir.path / "a.db", OpenMode::ReadWrite);
+  Database rw = Database::open(dir.path() / "a.db", OpenMode::ReadWrite);
   Database moved = std::move(rw);
   EXPECT_TRUE(moved.exec("SELECT 1").ok());
   EXPECT_FALSE(rw.exec("SELECT 1").ok());  // NOLINT(bugprone-use-after-move): the moved-from state is the test
@@ -124,8 +114,8 @@ TEST(Sql, OpenModes) {
 }
 
 TEST(Sql, NotADatabaseIsReportedAsSuch) {
-  TempDir dir;
-  const auto file = dir.path / "garbage.db";
+  qvtest::TempDir dir("sql");
+  const auto file = dir.path() / "garbage.db";
   std::ofstream(file) << std::string(3000, 'x');
   Database db = Database::open(file, OpenMode::Create);
   ASSERT_TRUE(db.isOpen());  // SQLite only looks at the file on the first statement
@@ -135,8 +125,8 @@ TEST(Sql, NotADatabaseIsReportedAsSuch) {
 }
 
 TEST(Sql, ABusyTimeoutWaitsForAnotherConnectionsLock) {
-  TempDir dir;
-  const auto file = dir.path / "a.db";
+  qvtest::TempDir dir("sql");
+  const auto file = dir.path() / "a.db";
   table(file);
   Database holder = Database::open(file, OpenMode::ReadWrite);
   ASSERT_TRUE(holder.exec("BEGIN EXCLUSIVE").ok());

@@ -10,27 +10,9 @@
 #include <vector>
 
 #include "engine/display/DisplayObject.h"
+#include "support/TempDir.h"
 
 namespace qvtest {
-
-// A fresh directory under the system temp dir, removed at the end of the test.
-class TempDir {
- public:
-  explicit TempDir(const std::string& tag) {
-    // mkdtemp, not an address: ctest runs tests as parallel processes, and under ASan their heaps match.
-    std::string tmpl = (std::filesystem::temp_directory_path() / ("qv-" + tag + "-XXXXXX")).string();
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct Rgba {
   std::uint8_t r, g, b, a;

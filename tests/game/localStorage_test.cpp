@@ -15,6 +15,7 @@
 #include "engine/data/Sql.h"
 #include "scripts/keyValueTable.h"
 #include "scripts/localStorage.h"
+#include "support/TempDir.h"
 
 namespace ls = scripts::localStorage;
 using engine::sql::Database;
@@ -23,12 +24,6 @@ using nlohmann::json;
 
 namespace {
 
-engine::EngineOptions headlessOptions() {
-  engine::EngineOptions o;
-  o.headless = true;
-  o.manualClock = true;
-  return o;
-}
 
 std::string slurp(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -52,7 +47,7 @@ class LocalStorage : public ::testing::Test {
   void SetUp() override {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qv-ls-XXXXXX").string();
     dir_ = ::mkdtemp(tmpl.data());
-    engine_ = std::make_unique<engine::Engine>(headlessOptions());
+    engine_ = std::make_unique<engine::Engine>(qvtest::headlessOptions());
     engine_->device().documentsDirectory = dir_;
     engine::log::setSink([this](const std::string& line) { log_.push_back(line); });
     engine::log::setEnabled(true);  // non-debug builds start silent

@@ -10,36 +10,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scripts/readcsv.h"
+#include "support/TempDir.h"
 
 using scripts::ParseCSVLine;
 using Fields = std::vector<std::string>;
 
 namespace {
 
-engine::EngineOptions headlessOptions() {
-  engine::EngineOptions o;
-  o.headless = true;
-  o.manualClock = true;
-  return o;
-}
-
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-csv-XXXXXX").string();
-    path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path write(const std::string& name, const std::string& content) const {
-    auto file = path / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << content;
-    return file;
-  }
-};
 
 // Seven columns per line, "r<line>c<column>", with an empty line 3.
 std::string sevenColumnFile(int lines) {
@@ -121,7 +98,7 @@ TEST(TextsTable, ColumnFromTheLocale) {
 }
 
 TEST(TextsTable, EveryRowReadsTheChosenColumnAndEmptyLinesKeepTheirNumber) {
-  TempDir dir;
+  qvtest::TempDir dir("csv");
   auto file = dir.write("texts.csv", sevenColumnFile(6));
   const std::pair<const char*, int> languages[] = {{"en", 1}, {"sv", 2}, {"es", 3}, {"ru", 4},
                                                    {"pt", 5}, {"zh-hans", 6}, {"zh-hant", 7}};
@@ -145,14 +122,14 @@ TEST(TextsTable, EveryRowReadsTheChosenColumnAndEmptyLinesKeepTheirNumber) {
 }
 
 TEST(TextsTable, LoadTextsReadsTheResourceDirectoryInTheDeviceLanguage) {
-  TempDir dir;
+  qvtest::TempDir dir("csv");
   dir.write("data/texts.csv",
             "title,titel,título,заголовок,título,标题,標題\n"
             "\"He said \"\"hi\"\", ok\",\"Han sa \"\"hej\"\"\",c,d,e,f,g\n"
             "one\\ntwo,ett\\ntvå,c,d,e,f,g\n"
             "\"x\\,y\",\"x\\,y sv\",c,d,e,f,g\n");
-  engine::Engine eng(headlessOptions());
-  eng.device().resourceDirectory = dir.path;
+  engine::Engine eng(qvtest::headlessOptions());
+  eng.device().resourceDirectory = dir.path();
 
   eng.device().localeLanguage = engine::normaliseLocale("sv_SE.UTF-8");
   auto sv = scripts::LoadTexts("data/texts.csv");
@@ -178,7 +155,7 @@ TEST(TextsTable, LoadTextsReadsTheResourceDirectoryInTheDeviceLanguage) {
 }
 
 TEST(TextsTable, FaultyFilesLoadWithoutCrashing) {
-  TempDir dir;
+  qvtest::TempDir dir("csv");
   std::vector<std::string> log;
   engine::log::setSink([&](const std::string& l) { log.push_back(l); });
   engine::log::setEnabled(true);  // non-debug builds start silent
@@ -211,7 +188,7 @@ TEST(TextsTable, FaultyFilesLoadWithoutCrashing) {
   EXPECT_EQ(odd[2], "");
   EXPECT_TRUE(odd.row(2).has_value());
   EXPECT_EQ(odd[3], std::string("a\0b", 3));
-  EXPECT_TRUE(scripts::LoadTextsFrom(dir.path, "en").empty());
+  EXPECT_TRUE(scripts::LoadTextsFrom(dir.path(), "en").empty());
   EXPECT_TRUE(scripts::LoadTextsFrom(dir.write("empty.csv", ""), "en").empty());
   engine::log::setSink(nullptr);
   engine::log::setEnabled(false);
