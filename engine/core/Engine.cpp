@@ -4,6 +4,7 @@
 
 #include <cassert>
 
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -66,6 +67,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
   }
   push_ = std::make_unique<DesktopPush>([this](std::function<void()> fn) { timers_.performWithDelay(0, std::move(fn)); });
   gameServices_ = std::make_unique<GameServices>();
+  audio_ = std::make_unique<SdlMixerBackend>([this] { return options_.device.resourceDirectory; });
 }
 
 Engine::~Engine() {

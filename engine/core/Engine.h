@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/anim/Transitions.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Device.h"
 #include "engine/core/FrameListeners.h"
 #include "engine/core/Random.h"
@@ -78,6 +79,11 @@ class Engine {
   void setAnalytics(std::unique_ptr<Analytics> a) { analytics_ = std::move(a); }
   void setPush(std::unique_ptr<Push> p) { push_ = std::move(p); }
   void setGameServices(std::unique_ptr<GameServices> g) { gameServices_ = std::move(g); }
+  // Sound channels on the mixer, opened on first use; tests install a RecordingBackend (null is ignored).
+  AudioBackend& audio() { return *audio_; }
+  void setAudio(std::unique_ptr<AudioBackend> a) {
+    if (a) audio_ = std::move(a);
+  }
 
   // Work run at the physics point of each frame (the physics layer registers here).
   void setPhysicsStep(std::function<void(double deltaMs)> step) { physicsStep_ = std::move(step); }
@@ -125,6 +131,7 @@ class Engine {
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Push> push_;
   std::unique_ptr<GameServices> gameServices_;
+  std::unique_ptr<AudioBackend> audio_;
   std::function<void(double)> physicsStep_;
   std::function<void()> frameStart_;
   Ticks frameTime_ = 0;
