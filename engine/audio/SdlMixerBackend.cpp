@@ -81,7 +81,11 @@ SoundHandle SdlMixerBackend::load(const std::string& path) {
   if (path.empty() || !ensureOpen()) return nullptr;
   std::filesystem::path file(path);
   if (file.is_relative() && resourceDir_) file = resourceDir_() / file;
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  // The file is opened and closed here rather than by the mixer, which forgets to close it when a file
+  // is too short to hold a header.
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!chunk) {
     log::print("audio: cannot load %s (%s)", path.c_str(), Mix_GetError());
     return nullptr;
