@@ -3,14 +3,13 @@
 
 #include "engine/audio/RecordingBackend.h"
 #include "engine/core/Engine.h"
+#include "support/TempDir.h"
 
 using engine::RecordingBackend;
 using Op = RecordingBackend::Op;
 
 TEST(RecordingAudio, RecordsCallsAtEngineTimeAndKeepsChannelState) {
-  engine::EngineOptions opts;
-  opts.manualClock = true;
-  engine::Engine eng(opts);
+  engine::Engine eng(qvtest::headlessOptions());
   auto owned = std::make_unique<RecordingBackend>();
   RecordingBackend& rec = *owned;
   eng.setAudio(std::move(owned));

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/audio/SdlMixerBackend.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 using engine::SdlMixerBackend;
@@ -71,21 +72,16 @@ class SdlAudio : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // tests never make a noise
-    dir_ = fs::temp_directory_path() / ("qv_audio_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
+    dir_ = tmp_.path();
     writeTone(dir_ / "short.wav", 0.04, 440);  // 1764 frames
     writeTone(dir_ / "long.wav", 3.0, 220);
-    std::ofstream(dir_ / "notes.txt") << "not a sound";
+    tmp_.write("notes.txt", "not a sound");  // shorter than any header
     audio_ = std::make_unique<SdlMixerBackend>([this] { return dir_; });
     audio_->allocateChannels(7);
     audio_->reserveChannels(7);
     if (!audio_->deviceOpen()) GTEST_SKIP() << "no SDL audio at all on this machine";
   }
-  void TearDown() override {
-    audio_.reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { audio_.reset(); }
   // What one play of short.wav costs in mixer bytes (format and channels as the device has them).
   long shortBytes() const {
     int rate = 0, channels = 0;
@@ -94,6 +90,7 @@ class SdlAudio : public ::testing::Test {
     return 1764L * channels * (SDL_AUDIO_BITSIZE(format) / 8) * rate / 44100;
   }
 
+  qvtest::TempDir tmp_{"audio"};
   fs::path dir_;
   std::unique_ptr<SdlMixerBackend> audio_;
 };

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -14,6 +12,7 @@
 #include "scripts/audioController.h"
 #include "scripts/localStorage.h"
 #include "shared.h"
+#include "support/TempDir.h"
 
 using engine::RecordingBackend;
 using Op = RecordingBackend::Op;
@@ -42,13 +41,8 @@ const std::vector<std::vector<std::string>> kStages = {
 class AudioControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "qv-audio-XXXXXX").string();
-    dir_ = ::mkdtemp(tmpl.data());
-    engine::EngineOptions o;
-    o.headless = true;
-    o.manualClock = true;
-    engine_ = std::make_unique<engine::Engine>(o);
-    engine_->device().documentsDirectory = dir_;
+    engine_ = std::make_unique<engine::Engine>(qvtest::headlessOptions());
+    engine_->device().documentsDirectory = docs_.path();
     auto rec = std::make_unique<RecordingBackend>();
     rec_ = rec.get();
     engine_->setAudio(std::move(rec));
@@ -57,8 +51,6 @@ class AudioControllerTest : public ::testing::Test {
   void TearDown() override {
     audio_.reset();
     engine_.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
   }
 
   // Services the timers every millisecond, finer than any frame, to see when each stage is due.
@@ -78,7 +70,7 @@ class AudioControllerTest : public ::testing::Test {
   }
   static std::string path(const engine::SoundHandle& h) { return h ? h->path() : "(absent)"; }
 
-  std::filesystem::path dir_;
+  qvtest::TempDir docs_{"audio"};
   std::unique_ptr<engine::Engine> engine_;
   RecordingBackend* rec_ = nullptr;
   std::unique_ptr<AudioController> audio_ = std::make_unique<AudioController>();
