@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/SecureRandom.h"
 #include "scenes/registry.h"
+#include "shared.h"
 
 namespace game {
 
@@ -14,6 +15,7 @@ std::filesystem::path App::defaultResourceDirectory() {
 }
 
 App::App(AppOptions options) : options_(std::move(options)) {
+  shared() = SharedObject{};
   engine::EngineOptions eo;
   eo.headless = options_.headless;
   eo.manualClock = options_.manualClock;
@@ -42,7 +44,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
   engine_->timers().performWithDelay(0, [] { engine::current().systemEvents().dispatch("applicationStart"); });
 }
 
-App::~App() = default;
+App::~App() { shared() = SharedObject{}; }
 
 void App::registerFonts() {
   auto& fonts = engine_->display().fonts();

@@ -2,10 +2,11 @@
 // The shared object that every screen reads: the app's shared services, set up at start.
 #include <memory>
 
+#include "scripts/readcsv.h"
+
 namespace scripts {
 class AudioController;
 class SpriteSheetController;
-struct TextsTable;
 }  // namespace scripts
 
 struct MainState {
@@ -18,11 +19,17 @@ struct State {
 };
 
 struct SharedObject {
+  SharedObject();
+  ~SharedObject();
+  SharedObject(SharedObject&&) noexcept;
+  SharedObject& operator=(SharedObject&&) noexcept;
+
   State state;
-  scripts::AudioController* audioController = nullptr;
-  scripts::SpriteSheetController* spriteSheetController = nullptr;
-  const scripts::TextsTable* texts = nullptr;
+  std::unique_ptr<scripts::AudioController> audioController;
+  std::unique_ptr<scripts::SpriteSheetController> spriteSheetController;
+  scripts::TextsTable texts;
 };
 
-// The shared object of the running app (one per app; tests get a fresh one with each app they start).
+// The shared object of the running app. An app starts with a fresh one and empties it when it ends, before
+// its engine goes (the controllers hold the engine's textures and sounds).
 SharedObject& shared();

@@ -5,9 +5,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "globals.h"
+#include "scripts/audioController.h"
 #include "scripts/gameServicesController.h"
 #include "scripts/pushController.h"
 #include "scripts/readcsv.h"
+#include "scripts/spriteSheetController.h"
 #include "shared.h"
 
 namespace {
@@ -26,11 +28,6 @@ engine::AnalyticsSettings analyticsSettings() {
   return s;
 }
 
-scripts::TextsTable& textsTable() {
-  static scripts::TextsTable t;
-  return t;
-}
-
 }  // namespace
 
 void beginapp() { engine::current().scenes()->gotoScene("scenes/0_splash/scene", {}); }
@@ -46,8 +43,11 @@ void main_(const LaunchArgs& args) {
   engine.multitouch = true;
   // 4.
   engine.analytics().configure(analyticsSettings());
-  // 5.
+  // 5. "Main" stays loaded for the life of the app.
   shared().state = State{};
+  shared().audioController = std::make_unique<scripts::AudioController>();
+  shared().spriteSheetController = std::make_unique<scripts::SpriteSheetController>(engine.display());
+  shared().spriteSheetController->loadBothSpriteSheets("Main");
   // 6.
   const LaunchArgs launch = args;
   // 7.
@@ -62,8 +62,7 @@ void main_(const LaunchArgs& args) {
     engine.analytics().setDebug(true);
   }
   // 9.
-  textsTable() = scripts::LoadTexts("data/texts.csv");
-  shared().texts = &textsTable();
+  shared().texts = scripts::LoadTexts("data/texts.csv");
   // 10.
   const engine::Band band = engine::visibleBand(engine.device().screenPixelWidth, engine.device().screenPixelHeight);
   G_displayTop = band.top;

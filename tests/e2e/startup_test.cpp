@@ -11,6 +11,8 @@
 #include "globals.h"
 #include "harness/Harness.h"
 #include "scripts/localStorage.h"
+#include "scripts/spriteSheetController.h"
+#include "shared.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +42,25 @@ TEST(Startup, EntersTheSplashWithTheLoadingTextAndTheGlobalsSet) {
   EXPECT_GT(label->width(), 20);  // the font really rendered it
   EXPECT_TRUE(h.engine().multitouch);
   EXPECT_TRUE(h.engine().statusBarHidden);
+}
+
+TEST(Startup, TheSharedObjectHoldsItsServicesAndMainIsLoadedInBothFormats) {
+  harness::Harness h(opts());
+  EXPECT_DOUBLE_EQ(shared().state.main.musicVolume, 0.6);
+  EXPECT_DOUBLE_EQ(shared().state.main.soundVolume, 0.6);
+  ASSERT_TRUE(shared().audioController);
+  ASSERT_TRUE(shared().spriteSheetController);
+  const auto& sheets = *shared().spriteSheetController;
+  EXPECT_TRUE(sheets.loaded().at("MainRGB888"));
+  EXPECT_TRUE(sheets.loaded().at("MainRGBA8888"));
+  for (const char* page : {"sheetinfo_Main_RGB888_0", "sheetinfo_Main_RGBA8888_0", "sheetinfo_Main_RGBA8888_1"}) {
+    EXPECT_TRUE(sheets.sheets().count(page)) << page;
+  }
+  EXPECT_EQ(sheets.loaded().size(), 2u);  // nothing else is loaded at start
+  auto logo = shared().spriteSheetController->getImageFromSpriteSheet("Main", "RGBA8888", "tessmar_LOGO", 200, 61);
+  ASSERT_TRUE(logo);
+  EXPECT_EQ(logo->width(), 200);
+  EXPECT_FALSE(shared().texts.empty());
 }
 
 TEST(Startup, VisibleBandFollowsTheWindowAndStaysInsideTheContent) {

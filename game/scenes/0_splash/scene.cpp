@@ -15,7 +15,7 @@ void Scene::create(engine::SceneEvent& event) {
   bg->name = "splashBackground";
 
   engine::TextOptions t;
-  t.text = (*shared().texts)[162] + "...";
+  t.text = shared().texts[162] + "...";
   t.x = 512;
   t.y = G_displayBottom - 60;
   t.font = G_font;
