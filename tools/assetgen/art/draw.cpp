@@ -68,9 +68,6 @@ Rng Rng::fork(std::string_view salt) { return Rng(mix64(s_ ^ hashName(salt))); }
 
 // ---- colour -------------------------------------------------------------------------------------------
 
-Rgb hex(std::uint32_t rgb) {
-  return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0};
-}
 Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb scale(Rgb c, double k) { return {clamp01(c.r * k), clamp01(c.g * k), clamp01(c.b * k)}; }
 void setRgb(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
@@ -93,10 +90,34 @@ void setRadial(cairo_t* cr, double cx, double cy, double r0, double r1, std::ini
   cairo_set_source(cr, p.get());
 }
 
+void setRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+               std::initializer_list<Stop> stops) {
+  PatternPtr p(cairo_pattern_create_radial(x0, y0, r0, x1, y1, r1));
+  addStops(p.get(), stops.begin(), stops.end());
+  cairo_set_source(cr, p.get());
+}
+
 void fillRectLinearV(cairo_t* cr, double x, double y, double w, double h, std::initializer_list<Stop> stops) {
   setLinear(cr, 0, y, 0, y + h, stops);
   cairo_rectangle(cr, x, y, w, h);
   cairo_fill(cr);
+}
+
+void fillRectLinearH(cairo_t* cr, double x, double y, double w, double h, std::initializer_list<Stop> stops) {
+  setLinear(cr, x, 0, x + w, 0, stops);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+}
+
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
+  if (rx <= 0 || ry <= 0) return;
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  cairo_scale(cr, rx, ry);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_close_path(cr);
+  cairo_restore(cr);
 }
 
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {

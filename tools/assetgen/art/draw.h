@@ -36,7 +36,10 @@ class Rng {
 struct Rgb {
   double r = 0, g = 0, b = 0;
 };
-Rgb hex(std::uint32_t rgb);
+// 0xRRGGBB literal to a colour.
+constexpr Rgb hex(std::uint32_t rgb) {
+  return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0};
+}
 Rgb mix(Rgb a, Rgb b, double t);
 Rgb scale(Rgb c, double k);  // k < 1 darkens, > 1 brightens (clamped)
 void setRgb(cairo_t* cr, Rgb c, double alpha = 1.0);
@@ -51,12 +54,20 @@ struct Stop {
 void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
 void setLinear(cairo_t* cr, double x0, double y0, double x1, double y1, const std::vector<Stop>& stops);
 void setRadial(cairo_t* cr, double cx, double cy, double r0, double r1, std::initializer_list<Stop> stops);
+// Radial between two circles: (x0, y0, r0) at t = 0 and (x1, y1, r1) at t = 1.
+void setRadial(cairo_t* cr, double x0, double y0, double r0, double x1, double y1, double r1,
+               std::initializer_list<Stop> stops);
+// A rectangle filled with a gradient down it (V) or across it (H).
 void fillRectLinearV(cairo_t* cr, double x, double y, double w, double h, std::initializer_list<Stop> stops);
+void fillRectLinearH(cairo_t* cr, double x, double y, double w, double h, std::initializer_list<Stop> stops);
 
 // Soft round light: a radial falloff from colour at alpha to nothing.
 void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);
 // Darkens the corners of the rectangle.
 void vignette(cairo_t* cr, double w, double h, double strength, Rgb c = {0, 0, 0});
+
+// An ellipse as a closed sub-path of its own (path only; nothing for a zero radius).
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 
 // ---- one-dimensional periodic noise --------------------------------------------------------------------
 

@@ -23,24 +23,15 @@ void rays(cairo_t* cr, double cx, double cy, double r, int n, Rgb c, double alph
     cairo_line_to(cr, std::cos(a + hw) * r, std::sin(a + hw) * r);
     cairo_close_path(cr);
   }
-  cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, r);
-  addStop(p, 0, c, alpha);
-  addStop(p, 1, c, 0);
-  cairo_set_source(cr, p);
+  setRadial(cr, 0, 0, 0, 0, 0, r, {{0, c, alpha}, {1, c, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_restore(cr);
 }
 
 void softDisc(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
   circle(cr, cx, cy, r);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
-  addStop(p, 0, c, alpha);
-  addStop(p, 0.5, c, alpha * 0.5);
-  addStop(p, 1, c, 0);
-  cairo_set_source(cr, p);
+  setRadial(cr, cx, cy, 0, cx, cy, r, {{0, c, alpha}, {0.5, c, alpha * 0.5}, {1, c, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
 }
 }  // namespace
 
@@ -118,14 +109,8 @@ void paintCountDown(cairo_t* cr, const FrameSpec& f) {
   cairo_set_line_width(cr, b.h * 0.055);
   cairo_stroke(cr);
   cairo_append_path(cr, p);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, b.y, 0, b.b());
-  addStop(g, 0, hex(0xfffbe0));
-  addStop(g, 0.35, pal::goldLight);
-  addStop(g, 0.55, pal::gold);
-  addStop(g, 1, pal::goldDeep);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, b.y, 0, b.b(), {{0, hex(0xfffbe0)}, {0.35, pal::goldLight}, {0.55, pal::gold}, {1, pal::goldDeep}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   // Upper sheen clipped to the digit.
   cairo_save(cr);
   cairo_append_path(cr, p);
@@ -182,26 +167,17 @@ void paintRoundBackdrop(cairo_t* cr, const FrameSpec& f) {
   softShadow(cr, disc, 0, r * 0.05, r * 0.1, 0.45);
   cairo_new_path(cr);
   circle(cr, b.cx(), b.cy(), r * 0.82);
-  cairo_pattern_t* p = cairo_pattern_create_radial(b.cx(), b.cy() - r * 0.3, r * 0.1, b.cx(), b.cy(), r * 0.85);
-  addStop(p, 0, hex(0x4a66a8), 0.75);
-  addStop(p, 1, hex(0x111a33), 0.85);
-  cairo_set_source(cr, p);
+  setRadial(cr, b.cx(), b.cy() - r * 0.3, r * 0.1, b.cx(), b.cy(), r * 0.85, {{0, hex(0x4a66a8), 0.75}, {1, hex(0x111a33), 0.85}});
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_new_path(cr);
   circle(cr, b.cx(), b.cy(), r * 0.91);
   setRgb(cr, pal::ink);
   cairo_set_line_width(cr, r * 0.2);
   cairo_stroke(cr);
   circle(cr, b.cx(), b.cy(), r * 0.91);
-  cairo_pattern_t* g = cairo_pattern_create_linear(b.x, b.y, b.r(), b.b());
-  addStop(g, 0, pal::goldLight);
-  addStop(g, 0.5, pal::gold);
-  addStop(g, 1, pal::goldDark);
-  cairo_set_source(cr, g);
+  setLinear(cr, b.x, b.y, b.r(), b.b(), {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
   cairo_set_line_width(cr, r * 0.14);
   cairo_stroke(cr);
-  cairo_pattern_destroy(g);
   // Notches on the ring like a sword guard.
   for (int i = 0; i < 8; ++i) {
     const double a = i * M_PI / 4 + M_PI / 8;

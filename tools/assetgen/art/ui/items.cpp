@@ -131,14 +131,9 @@ void paintItemSelected(cairo_t* cr, const FrameSpec& f) {
   const double r = std::min(b.w, b.h) / 2;
   // The equipped look: the item standing in a soft glow.
   circle(cr, b.cx(), b.cy(), r * 0.95);
-  cairo_pattern_t* p = cairo_pattern_create_radial(b.cx(), b.cy(), 0, b.cx(), b.cy(), r * 0.95);
   const Rgb g = itemGlow(it);
-  addStop(p, 0, g, 0.7);
-  addStop(p, 0.6, g, 0.25);
-  addStop(p, 1, g, 0.0);
-  cairo_set_source(cr, p);
+  setRadial(cr, b.cx(), b.cy(), 0, b.cx(), b.cy(), r * 0.95, {{0, g, 0.7}, {0.6, g, 0.25}, {1, g, 0.0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   Box in = b.inset(r * 0.16);
   if (it == Item::Katana) in = b.inset(r * 0.06);
   drawItem(cr, it, in);

@@ -7,7 +7,6 @@
 
 namespace assetgen::ui {
 
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 Rgb lighten(Rgb c, double t) { return mix(c, pal::white, t); }
 Rgb darken(Rgb c, double t) { return mix(c, Rgb{0, 0, 0}, t); }
 Rgb grey(Rgb c) {
@@ -15,10 +14,6 @@ Rgb grey(Rgb c) {
   return {l, l, l};
 }
 
-void setRgb(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
-void addStop(cairo_pattern_t* p, double at, Rgb c, double alpha) {
-  cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, alpha);
-}
 
 Rng::Rng(std::string_view seed) : s_(1469598103934665603ull) {
   for (unsigned char ch : seed) s_ = (s_ ^ ch) * 1099511628211ull;
@@ -44,17 +39,6 @@ void roundRect(cairo_t* cr, Box b, double r) {
   cairo_close_path(cr);
 }
 
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
-  if (rx <= 0 || ry <= 0) return;
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, rx, ry);
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_close_path(cr);
-  cairo_restore(cr);
-}
-
 void circle(cairo_t* cr, double cx, double cy, double r) {
   cairo_new_sub_path(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
@@ -76,31 +60,18 @@ void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points
 }
 
 void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-  addStop(p, 0, top, alpha);
-  addStop(p, 1, bottom, alpha);
-  cairo_set_source(cr, p);
+  setLinear(cr, 0, y0, 0, y1, {{0, top, alpha}, {1, bottom, alpha}});
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
 }
 
 void fillVertical3(cairo_t* cr, double y0, double y1, Rgb top, Rgb mid, Rgb bottom) {
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, y0, 0, y1);
-  addStop(p, 0, top);
-  addStop(p, 0.5, mid);
-  addStop(p, 1, bottom);
-  cairo_set_source(cr, p);
+  setLinear(cr, 0, y0, 0, y1, {{0, top}, {0.5, mid}, {1, bottom}});
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
 }
 
 void fillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha) {
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.05);
-  addStop(p, 0, inner, alpha);
-  addStop(p, 1, outer, alpha);
-  cairo_set_source(cr, p);
+  setRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.05, {{0, inner, alpha}, {1, outer, alpha}});
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
 }
 
 namespace {
@@ -133,16 +104,10 @@ void boxBlur(std::vector<int>& buf, int w, int h, int radius) {
   }
 }
 
-double deviceScale(cairo_t* cr) {
-  double dx = 1, dy = 0;
-  cairo_user_to_device_distance(cr, &dx, &dy);
-  return std::hypot(dx, dy);
-}
-
 // Renders the path filled into a blurred A8 mask in device space and paints `colour` through it.
 void blurredPaint(cairo_t* cr, const PathFn& path, double dx, double dy, double blur, Rgb colour, double alpha,
                   bool invert, const PathFn* clipTo) {
-  const double s = deviceScale(cr);
+  const double s = draw::deviceScale(cr);
   const int radius = std::max(1, static_cast<int>(std::lround(blur * s / 2)));
   cairo_save(cr);
   cairo_translate(cr, dx, dy);
@@ -252,12 +217,8 @@ void gloss(cairo_t* cr, const PathFn& path, Box b, double strength) {
   cairo_new_path(cr);
   // An elliptical sheen over the upper half, brightest at the top left.
   ellipse(cr, b.cx() - b.w * 0.08, b.y + b.h * 0.12, b.w * 0.62, b.h * 0.42);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, b.y, 0, b.y + b.h * 0.55);
-  addStop(p, 0, pal::white, strength);
-  addStop(p, 1, pal::white, 0.0);
-  cairo_set_source(cr, p);
+  setLinear(cr, 0, b.y, 0, b.y + b.h * 0.55, {{0, pal::white, strength}, {1, pal::white, 0.0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   cairo_restore(cr);
 }
 
@@ -323,15 +284,9 @@ void goldStroke(cairo_t* cr, const PathFn& path, Box b, double width) {
   setRgb(cr, pal::goldDark);
   cairo_set_line_width(cr, width + std::max(1.0, width * 0.35));
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(b.x, b.y, b.x + b.w * 0.3, b.b());
-  addStop(p, 0, pal::goldLight);
-  addStop(p, 0.35, pal::gold);
-  addStop(p, 0.7, pal::goldDeep);
-  addStop(p, 1, pal::gold);
-  cairo_set_source(cr, p);
+  setLinear(cr, b.x, b.y, b.x + b.w * 0.3, b.b(), {{0, pal::goldLight}, {0.35, pal::gold}, {0.7, pal::goldDeep}, {1, pal::gold}});
   cairo_set_line_width(cr, width);
   cairo_stroke_preserve(cr);
-  cairo_pattern_destroy(p);
   setRgb(cr, pal::goldLight, 0.8);
   cairo_set_line_width(cr, std::max(0.5, width * 0.22));
   cairo_stroke(cr);

@@ -7,23 +7,23 @@
 #include <functional>
 #include <string_view>
 
+#include "tools/assetgen/art/draw.h"
+
 namespace assetgen::ui {
 
-struct Rgb {
-  double r = 0, g = 0, b = 0;
-};
+// Colours, gradients and the ellipse path are the ones the scenery painters use.
+using draw::ellipse;
+using draw::hex;
+using draw::mix;
+using draw::Rgb;
+using draw::setLinear;
+using draw::setRadial;
+using draw::setRgb;
+using draw::Stop;
 
-// 0xRRGGBB literal to a colour.
-constexpr Rgb hex(std::uint32_t v) {
-  return {((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0};
-}
-Rgb mix(Rgb a, Rgb b, double t);
 Rgb lighten(Rgb c, double t);  // towards white
 Rgb darken(Rgb c, double t);   // towards black
 Rgb grey(Rgb c);               // luminance grey, for disabled looks
-
-void setRgb(cairo_t* cr, Rgb c, double alpha = 1.0);
-void addStop(cairo_pattern_t* p, double at, Rgb c, double alpha = 1.0);
 
 // The one palette: light comes from the top left.
 namespace pal {
@@ -80,7 +80,6 @@ using PathFn = std::function<void(cairo_t*)>;
 
 // Paths (they only build the path).
 void roundRect(cairo_t* cr, Box b, double r);
-void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 void circle(cairo_t* cr, double cx, double cy, double r);
 void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points, double rot);
 

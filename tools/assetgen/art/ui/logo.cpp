@@ -84,14 +84,8 @@ void paintLogo(cairo_t* cr, const FrameSpec& f) {
   cairo_set_line_width(cr, b.h * 0.04);
   cairo_stroke(cr);
   cairo_append_path(cr, p);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, b.y + b.h * 0.15, 0, b.y + b.h * 0.85);
-  addStop(g, 0, hex(0xfffbe6));
-  addStop(g, 0.4, pal::goldLight);
-  addStop(g, 0.55, pal::gold);
-  addStop(g, 1, pal::goldDeep);
-  cairo_set_source(cr, g);
+  setLinear(cr, 0, b.y + b.h * 0.15, 0, b.y + b.h * 0.85, {{0, hex(0xfffbe6)}, {0.4, pal::goldLight}, {0.55, pal::gold}, {1, pal::goldDeep}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_save(cr);
   cairo_append_path(cr, p);
   cairo_clip(cr);

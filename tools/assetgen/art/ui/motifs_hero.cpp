@@ -267,12 +267,8 @@ void ninja(cairo_t* cr, double cx, double footY, double h, Pose pose, const Garb
   };
   cairo_new_path(cr);
   torso(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(-h * 0.1, 0, h * 0.1, 0);
-  addStop(p, 0, lighten(g.suit, 0.22));
-  addStop(p, 1, darken(g.suit, 0.2));
-  cairo_set_source(cr, p);
+  setLinear(cr, -h * 0.1, 0, h * 0.1, 0, {{0, lighten(g.suit, 0.22)}, {1, darken(g.suit, 0.2)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   outline(cr, ol);
   cairo_new_path(cr);
   cairo_save(cr);
@@ -331,12 +327,8 @@ void sensei(cairo_t* cr, double cx, double footY, double h) {
   softShadow(cr, robe, h * 0.01, h * 0.015, h * 0.03, 0.35);
   cairo_new_path(cr);
   robe(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(-h * 0.25, 0, h * 0.25, 0);
-  addStop(p, 0, hex(0x7c8aa8));
-  addStop(p, 1, hex(0x3a4664));
-  cairo_set_source(cr, p);
+  setLinear(cr, -h * 0.25, 0, h * 0.25, 0, {{0, hex(0x7c8aa8)}, {1, hex(0x3a4664)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   outline(cr, ol);
   cairo_new_path(cr);
   // Sash and collar.

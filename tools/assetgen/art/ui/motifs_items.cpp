@@ -318,14 +318,8 @@ void kusarigama(cairo_t* cr, Box b) {
 void tomoeOrb(cairo_t* cr, double cx, double cy, double r) {
   glow(cr, [cx, cy, r](cairo_t* c) { circle(c, cx, cy, r * 0.95); }, r * 0.35, hex(0x58c8ff), 0.9);
   circle(cr, cx, cy, r);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r);
-  addStop(p, 0, hex(0xe8fbff));
-  addStop(p, 0.35, hex(0x7ad8ff));
-  addStop(p, 0.8, hex(0x2a7ad8));
-  addStop(p, 1, hex(0x163e8a));
-  cairo_set_source(cr, p);
+  setRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r, {{0, hex(0xe8fbff)}, {0.35, hex(0x7ad8ff)}, {0.8, hex(0x2a7ad8)}, {1, hex(0x163e8a)}});
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   for (int k = 0; k < 3; ++k) {
     tomoe(cr, cx, cy, r * 0.62, k * 2 * M_PI / 3 + 0.3);
     setRgb(cr, hex(0xfff6c8));
@@ -373,13 +367,8 @@ void hannyaMask(cairo_t* cr, double cx, double cy, double h) {
   softShadow(cr, face, h * 0.01, h * 0.03, h * 0.05, 0.45);
   cairo_new_path(cr);
   face(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - w * 0.15, top + h * 0.35, h * 0.05, cx, top + h * 0.55, h * 0.6);
-  addStop(p, 0, hex(0xff6a50));
-  addStop(p, 0.6, hex(0xc8241a));
-  addStop(p, 1, hex(0x6a0c08));
-  cairo_set_source(cr, p);
+  setRadial(cr, cx - w * 0.15, top + h * 0.35, h * 0.05, cx, top + h * 0.55, h * 0.6, {{0, hex(0xff6a50)}, {0.6, hex(0xc8241a)}, {1, hex(0x6a0c08)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   inkFill(cr, ol);
   // Furrowed brows and golden eyes.
   for (int s = -1; s <= 1; s += 2) {
@@ -545,12 +534,8 @@ void feather(cairo_t* cr, double cx, double cy, double len, double rot) {
     cairo_close_path(c);
   };
   vane(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, -W, 0, W);
-  addStop(p, 0, hex(0xffffff));
-  addStop(p, 1, hex(0xb8d8f0));
-  cairo_set_source(cr, p);
+  setLinear(cr, 0, -W, 0, W, {{0, hex(0xffffff)}, {1, hex(0xb8d8f0)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   inkFill(cr, ol);
   // Barbs.
   for (int i = 0; i < 9; ++i) {
@@ -608,13 +593,8 @@ void reviveHeart(cairo_t* cr, double cx, double cy, double r, bool dark) {
   softShadow(cr, heart, 0, r * 0.06, r * 0.12, 0.45);
   cairo_new_path(cr);
   heart(cr);
-  cairo_pattern_t* p = cairo_pattern_create_radial(cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r);
-  addStop(p, 0, fix(hex(0xff9a8a)));
-  addStop(p, 0.5, fix(hex(0xe02a22)));
-  addStop(p, 1, fix(hex(0x7a0a08)));
-  cairo_set_source(cr, p);
+  setRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r, {{0, fix(hex(0xff9a8a))}, {0.5, fix(hex(0xe02a22))}, {1, fix(hex(0x7a0a08))}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   inkFill(cr, ol);
   ellipse(cr, cx - r * 0.38, cy - r * 0.32, r * 0.18, r * 0.12);
   setRgb(cr, pal::white, 0.7);
@@ -651,12 +631,8 @@ void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
   softShadow(cr, tunic, s * 0.02, s * 0.04, s * 0.06, 0.45);
   cairo_new_path(cr);
   tunic(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(cx - s * 0.6, top, cx + s * 0.6, top + s * 0.8);
-  addStop(p, 0, lighten(g.suit, 0.28));
-  addStop(p, 1, darken(g.suit, 0.3));
-  cairo_set_source(cr, p);
+  setLinear(cr, cx - s * 0.6, top, cx + s * 0.6, top + s * 0.8, {{0, lighten(g.suit, 0.28)}, {1, darken(g.suit, 0.3)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   inkFill(cr, ol);
   cairo_save(cr);
   tunic(cr);

@@ -256,12 +256,8 @@ void levelEmblem(cairo_t* cr, Box b, int level) {
         const double x = b.x + b.w * (0.22 + k * 0.28), top = b.y + b.h * (0.06 + (k % 2) * 0.08);
         const double w = s * 0.12;
         cairo_rectangle(cr, x - w / 2, top, w, ground - top);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x - w / 2, 0, x + w / 2, 0);
-        addStop(p, 0, hex(0x9ad86a));
-        addStop(p, 1, hex(0x3a7a2a));
-        cairo_set_source(cr, p);
+        setLinear(cr, x - w / 2, 0, x + w / 2, 0, {{0, hex(0x9ad86a)}, {1, hex(0x3a7a2a)}});
         cairo_fill(cr);
-        cairo_pattern_destroy(p);
         cairo_rectangle(cr, x - w / 2, top, w, ground - top);
         inked(cr, ol);
         for (int n = 1; n < 4; ++n) {

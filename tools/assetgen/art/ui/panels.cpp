@@ -259,13 +259,8 @@ void paintTabHighlight(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2;
   circle(cr, b.cx(), b.cy(), r);
-  cairo_pattern_t* p = cairo_pattern_create_radial(b.cx(), b.cy(), 0, b.cx(), b.cy(), r);
-  addStop(p, 0, hex(0xfff6c0), 0.95);
-  addStop(p, 0.55, hex(0xffd04a), 0.7);
-  addStop(p, 1, hex(0xffb020), 0.0);
-  cairo_set_source(cr, p);
+  setRadial(cr, b.cx(), b.cy(), 0, b.cx(), b.cy(), r, {{0, hex(0xfff6c0), 0.95}, {0.55, hex(0xffd04a), 0.7}, {1, hex(0xffb020), 0.0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(p);
   circle(cr, b.cx(), b.cy(), r * 0.8);
   setRgb(cr, pal::gold, 0.9);
   cairo_set_line_width(cr, std::max(1.5, r * 0.05));
@@ -290,13 +285,8 @@ void paintSlotBase(cairo_t* cr, const FrameSpec& f) {
   softShadow(cr, disc, 0, r * 0.03, r * 0.06, 0.5);
   cairo_new_path(cr);
   disc(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
-  addStop(p, 0, pal::goldLight);
-  addStop(p, 0.5, pal::gold);
-  addStop(p, 1, pal::goldDark);
-  cairo_set_source(cr, p);
+  setLinear(cr, cx - r, cy - r, cx + r, cy + r, {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   outline(cr, std::max(1.0, r * 0.02));
   cairo_new_path(cr);
   for (int i = 0; i < 24; ++i) {
@@ -328,12 +318,8 @@ void paintSlotBase(cairo_t* cr, const FrameSpec& f) {
   // The dais where the item stands.
   auto dais = [&](cairo_t* c) { circle(c, cx, cy, r * 0.52); };
   dais(cr);
-  cairo_pattern_t* q = cairo_pattern_create_radial(cx, cy - r * 0.1, r * 0.05, cx, cy, r * 0.55);
-  addStop(q, 0, lighten(inner, 0.35));
-  addStop(q, 1, inner);
-  cairo_set_source(cr, q);
+  setRadial(cr, cx, cy - r * 0.1, r * 0.05, cx, cy, r * 0.55, {{0, lighten(inner, 0.35)}, {1, inner}});
   cairo_fill(cr);
-  cairo_pattern_destroy(q);
   innerShadow(cr, dais, 0, r * 0.03, r * 0.06, 0.6);
   goldStroke(cr, dais, Box{cx - r, cy - r, 2 * r, 2 * r}, std::max(1.2, r * 0.025));
   gloss(cr, disc, Box{cx - r, cy - r, 2 * r, 2 * r}, 0.18);

@@ -44,13 +44,8 @@ void cornerFitting(cairo_t* cr, double x, double y, double s, int sx, int sy) {
   cairo_curve_to(cr, s * 0.2, s * 0.45, s * 0.18, s * 0.8, 0, s);
   cairo_close_path(cr);
   cairo_restore(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(x - s, y - s, x + s, y + s);
-  addStop(p, 0, pal::goldLight);
-  addStop(p, 0.5, pal::gold);
-  addStop(p, 1, pal::goldDeep);
-  cairo_set_source(cr, p);
+  setLinear(cr, x - s, y - s, x + s, y + s, {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDeep}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   outline(cr, std::max(0.8, s * 0.06), pal::goldDark);
   cairo_new_path(cr);
   const double rx = x + sx * s * 0.2, ry = y + sy * s * 0.2;
@@ -144,13 +139,8 @@ void plaque(cairo_t* cr, Box b, double radius, Rgb body) {
   softShadow(cr, path, 0, b.h * 0.06, b.h * 0.12, 0.45);
   cairo_new_path(cr);
   path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, b.y, 0, b.b());
-  addStop(p, 0, pal::goldLight);
-  addStop(p, 0.45, pal::gold);
-  addStop(p, 1, pal::goldDark);
-  cairo_set_source(cr, p);
+  setLinear(cr, 0, b.y, 0, b.b(), {{0, pal::goldLight}, {0.45, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   outline(cr, std::max(1.0, b.h * 0.045));
   cairo_new_path(cr);
   const double e = std::max(2.0, b.h * 0.1);
@@ -168,14 +158,8 @@ void roundButton(cairo_t* cr, double cx, double cy, double r, Rgb body) {
   softShadow(cr, disc, 0, r * 0.07, r * 0.14, 0.5);
   cairo_new_path(cr);
   disc(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(cx - r, cy - r, cx + r * 0.6, cy + r);
-  addStop(p, 0, pal::goldLight);
-  addStop(p, 0.4, pal::gold);
-  addStop(p, 0.8, pal::goldDeep);
-  addStop(p, 1, pal::goldDark);
-  cairo_set_source(cr, p);
+  setLinear(cr, cx - r, cy - r, cx + r * 0.6, cy + r, {{0, pal::goldLight}, {0.4, pal::gold}, {0.8, pal::goldDeep}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   outline(cr, std::max(1.0, r * 0.05));
   cairo_new_path(cr);
   const double ri = r * 0.8;
@@ -244,26 +228,15 @@ void koban(cairo_t* cr, double cx, double cy, double rx, double ry, double rot) 
   softShadow(cr, body, rx * 0.06, ry * 0.06, rx * 0.14, 0.45);
   cairo_new_path(cr);
   body(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(-rx, -ry, rx * 0.7, ry);
-  addStop(p, 0, pal::goldLight);
-  addStop(p, 0.35, pal::gold);
-  addStop(p, 0.75, pal::goldDeep);
-  addStop(p, 1, pal::goldDark);
-  cairo_set_source(cr, p);
+  setLinear(cr, -rx, -ry, rx * 0.7, ry, {{0, pal::goldLight}, {0.35, pal::gold}, {0.75, pal::goldDeep}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   outline(cr, std::max(0.8, rx * 0.07), pal::goldDark);
   cairo_new_path(cr);
   // The raised rim, then the hammered face with its horizontal striations.
   const double ix = rx * 0.82, iy = ry * 0.86;
   ellipse(cr, 0, 0, ix, iy);
-  p = cairo_pattern_create_linear(-ix, -iy, ix, iy);
-  addStop(p, 0, hex(0xffe27a));
-  addStop(p, 0.6, hex(0xe8ac26));
-  addStop(p, 1, hex(0xb57a12));
-  cairo_set_source(cr, p);
+  setLinear(cr, -ix, -iy, ix, iy, {{0, hex(0xffe27a)}, {0.6, hex(0xe8ac26)}, {1, hex(0xb57a12)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   setRgb(cr, pal::goldDark, 0.7);
   cairo_set_line_width(cr, std::max(0.5, rx * 0.04));
   cairo_stroke_preserve(cr);
@@ -292,12 +265,8 @@ void koban(cairo_t* cr, double cx, double cy, double rx, double ry, double rot) 
   cairo_reset_clip(cr);
   // Sheen.
   ellipse(cr, -rx * 0.3, -ry * 0.42, rx * 0.26, ry * 0.3);
-  cairo_pattern_t* g = cairo_pattern_create_radial(-rx * 0.3, -ry * 0.42, 0, -rx * 0.3, -ry * 0.42, rx * 0.3);
-  addStop(g, 0, pal::white, 0.85);
-  addStop(g, 1, pal::white, 0);
-  cairo_set_source(cr, g);
+  setRadial(cr, -rx * 0.3, -ry * 0.42, 0, -rx * 0.3, -ry * 0.42, rx * 0.3, {{0, pal::white, 0.85}, {1, pal::white, 0}});
   cairo_fill(cr);
-  cairo_pattern_destroy(g);
   cairo_new_path(cr);
   ellipse(cr, 0, 0, rx, ry);
   outline(cr, std::max(0.8, rx * 0.06), pal::ink, 0.8);
@@ -330,13 +299,8 @@ void shurikenStar(cairo_t* cr, double cx, double cy, double r, double rot, bool 
   if (shadow) softShadow(cr, [r](cairo_t* c) { shurikenPath(c, r); }, r * 0.05, r * 0.08, r * 0.12, 0.5);
   cairo_new_path(cr);
   shurikenPath(cr, r);
-  cairo_pattern_t* p = cairo_pattern_create_linear(-r, -r, r, r);
-  addStop(p, 0, hex(0xf4f8fc));
-  addStop(p, 0.45, pal::steel);
-  addStop(p, 1, pal::steelDark);
-  cairo_set_source(cr, p);
+  setLinear(cr, -r, -r, r, r, {{0, hex(0xf4f8fc)}, {0.45, pal::steel}, {1, pal::steelDark}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   cairo_save(cr);
   cairo_clip_preserve(cr);
   // Facets: the half of each blade away from the light is darker.
@@ -400,14 +364,8 @@ void katana(cairo_t* cr, double x0, double y0, double x1, double y1, double t, b
     fillVertical(cr, -t, t, hex(0x4a2420), hex(0x140806));
     bladePath(cr);
   } else {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, -t, 0, t * 0.6);
-    addStop(p, 0, hex(0xfdfeff));
-    addStop(p, 0.45, hex(0xdfe6ee));
-    addStop(p, 0.55, hex(0x9aa6b4));
-    addStop(p, 1, hex(0x5c6672));
-    cairo_set_source(cr, p);
+    setLinear(cr, 0, -t, 0, t * 0.6, {{0, hex(0xfdfeff)}, {0.45, hex(0xdfe6ee)}, {0.55, hex(0x9aa6b4)}, {1, hex(0x5c6672)}});
     cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
     // The temper line.
     cairo_save(cr);
     cairo_clip_preserve(cr);
@@ -447,12 +405,8 @@ void katana(cairo_t* cr, double x0, double y0, double x1, double y1, double t, b
   fillVertical(cr, -t * 0.45, t * 0.45, pal::goldLight, pal::goldDark);
   // Guard (tsuba): an upright gold oval.
   ellipse(cr, grip + t * 0.2, 0, t * 0.32, t * 0.95);
-  cairo_pattern_t* gp = cairo_pattern_create_linear(grip, -t, grip + t * 0.5, t);
-  addStop(gp, 0, pal::goldLight);
-  addStop(gp, 1, pal::goldDark);
-  cairo_set_source(cr, gp);
+  setLinear(cr, grip, -t, grip + t * 0.5, t, {{0, pal::goldLight}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(gp);
   outline(cr, std::max(0.7, t * 0.1));
   cairo_new_path(cr);
   cairo_restore(cr);
@@ -483,13 +437,8 @@ void padlock(cairo_t* cr, Box b) {
   cairo_set_line_width(cr, w * 0.03);
   cairo_stroke(cr);
   all(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(body.x, body.y, body.r(), body.b());
-  addStop(p, 0, pal::goldLight);
-  addStop(p, 0.45, pal::gold);
-  addStop(p, 1, pal::goldDark);
-  cairo_set_source(cr, p);
+  setLinear(cr, body.x, body.y, body.r(), body.b(), {{0, pal::goldLight}, {0.45, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   outline(cr, std::max(1.0, w * 0.05));
   cairo_new_path(cr);
   gloss(cr, all, body, 0.4);
@@ -889,13 +838,8 @@ void chevron(cairo_t* cr, Box b, int dir, Rgb body) {
   softShadow(cr, path, 0, h * 0.03, w * 0.15, 0.5);
   cairo_new_path(cr);
   path(cr);
-  cairo_pattern_t* p = cairo_pattern_create_linear(0, -h, 0, h);
-  addStop(p, 0, lighten(body, 0.45));
-  addStop(p, 0.5, body);
-  addStop(p, 1, darken(body, 0.4));
-  cairo_set_source(cr, p);
+  setLinear(cr, 0, -h, 0, h, {{0, lighten(body, 0.45)}, {0.5, body}, {1, darken(body, 0.4)}});
   cairo_fill_preserve(cr);
-  cairo_pattern_destroy(p);
   outline(cr, std::max(1.0, w * 0.09));
   cairo_new_path(cr);
   cairo_move_to(cr, -w * 0.5, -h * 0.72);
