@@ -33,7 +33,6 @@ void switchTile(cairo_t* cr, const FrameSpec& f, Glyph g, bool on) {
   setLinear(cr, tile.x, tile.y, tile.r(), tile.b(), {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, tile.w * 0.035));
-  cairo_new_path(cr);
   const Box in = tile.inset(tile.w * 0.09);
   auto inner = [in, r](cairo_t* c) { roundRect(c, in, r * 0.7); };
   inner(cr);
@@ -49,10 +48,8 @@ void switchTile(cairo_t* cr, const FrameSpec& f, Glyph g, bool on) {
   const Rgb lamp = on ? hex(0x6ef05a) : hex(0xe0402a);
   if (on) glow(cr, [&](cairo_t* c) { circle(c, in.cx(), ly, lr); }, lr * 1.2, lamp, 0.9);
   circle(cr, in.cx(), ly, lr);
-  fillRadial(cr, in.cx(), ly, lr, lighten(lamp, 0.6), darken(lamp, on ? 0.2 : 0.45));
-  circle(cr, in.cx(), ly, lr);
+  fillRadialPreserve(cr, in.cx(), ly, lr, lighten(lamp, 0.6), darken(lamp, on ? 0.2 : 0.45));
   outline(cr, std::max(0.8, lr * 0.2));
-  cairo_new_path(cr);
 }
 
 }  // namespace
@@ -81,10 +78,8 @@ void paintBadge(cairo_t* cr, const FrameSpec& f) {
   softShadow(cr, disc, 0, r * 0.08, r * 0.15, 0.5);
   cairo_new_path(cr);
   disc(cr);
-  fillRadial(cr, b.cx(), b.cy(), r, hex(0xff7a5a), hex(0xb01a10));
-  disc(cr);
+  fillRadialPreserve(cr, b.cx(), b.cy(), r, hex(0xff7a5a), hex(0xb01a10));
   outline(cr, std::max(1.0, r * 0.14), pal::white);
-  cairo_new_path(cr);
   disc(cr);
   cairo_save(cr);
   cairo_new_path(cr);
@@ -159,10 +154,8 @@ void paintMarketTopButton(cairo_t* cr, const FrameSpec& f) {
   ellipse(cr, b.cx(), by, r, r * 0.42);
   softShadow(cr, [&](cairo_t* c) { ellipse(c, b.cx(), by, r, r * 0.42); }, 0, r * 0.06, r * 0.12, 0.5);
   ellipse(cr, b.cx(), by, r, r * 0.42);
-  fillVertical(cr, by - r * 0.42, by + r * 0.42, pal::goldLight, pal::goldDark);
-  ellipse(cr, b.cx(), by, r, r * 0.42);
+  fillVerticalPreserve(cr, by - r * 0.42, by + r * 0.42, pal::goldLight, pal::goldDark);
   outline(cr, std::max(1.0, r * 0.05));
-  cairo_new_path(cr);
   shopHouse(cr, Box{b.x + b.w * 0.04, b.y + b.h * 0.04, b.w * 0.92, by - b.y - b.h * 0.02}, pal::lacquer, 3);
 }
 
@@ -183,7 +176,6 @@ void paintMarketWideButton(cairo_t* cr, const FrameSpec& f) {
   cairo_restore(cr);
   path(cr);
   outline(cr, std::max(1.2, b.h * 0.02));
-  cairo_new_path(cr);
   const Box face = board.inset(board.h * 0.12);
   well(cr, face, face.h * 0.2, hex(0x5a1712));
   goldStroke(cr, [face](cairo_t* c) { roundRect(c, face, face.h * 0.2); }, face, std::max(1.0, b.h * 0.018));
@@ -214,7 +206,6 @@ void paintMarketWideButton(cairo_t* cr, const FrameSpec& f) {
   cairo_restore(cr);
   roofPath(cr);
   outline(cr, std::max(1.2, b.h * 0.02));
-  cairo_new_path(cr);
   koban(cr, b.x + b.w * 0.1, board.cy(), b.h * 0.1, b.h * 0.14, -0.3);
   koban(cr, b.r() - b.w * 0.1, board.cy(), b.h * 0.1, b.h * 0.14, 0.3);
 }
@@ -235,19 +226,15 @@ void paintComingSoonBanner(cairo_t* cr, const FrameSpec& f) {
     }
   };
   tails(cr);
-  fillVertical(cr, b.y, b.b(), pal::lacquerDark, darken(pal::lacquerDark, 0.3));
-  tails(cr);
+  fillVerticalPreserve(cr, b.y, b.b(), pal::lacquerDark, darken(pal::lacquerDark, 0.3));
   outline(cr, std::max(0.8, b.h * 0.04));
-  cairo_new_path(cr);
   const Box band{b.x + tail, b.y + t * 0.3, b.w - 2 * tail, b.h - t * 1.6};
   auto bandPath = [band](cairo_t* c) { roundRect(c, band, band.h * 0.12); };
   softShadow(cr, bandPath, 0, b.h * 0.05, b.h * 0.1, 0.5);
   cairo_new_path(cr);
   bandPath(cr);
-  fillVertical3(cr, band.y, band.b(), pal::lacquerLight, pal::lacquer, pal::lacquerDark);
-  bandPath(cr);
+  fillVertical3Preserve(cr, band.y, band.b(), pal::lacquerLight, pal::lacquer, pal::lacquerDark);
   outline(cr, std::max(0.8, b.h * 0.04));
-  cairo_new_path(cr);
   for (double y : {band.y + band.h * 0.14, band.b() - band.h * 0.14}) {
     cairo_move_to(cr, band.x + band.h * 0.1, y);
     cairo_line_to(cr, band.r() - band.h * 0.1, y);
@@ -286,7 +273,6 @@ void paintTextField(cairo_t* cr, const FrameSpec& f) {
   setLinear(cr, 0, o.y, 0, o.b(), {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, o.h * 0.035));
-  cairo_new_path(cr);
   const Box in = o.inset(o.h * 0.1);
   well(cr, in, r * 0.7, hex(0x2a1a2a));
   // Faint brush wave along the bottom of the field.
@@ -312,10 +298,8 @@ void paintPageDotOn(cairo_t* cr, const FrameSpec& f) {
   const double r = std::min(b.w, b.h) / 2 * 0.72;
   glow(cr, [&](cairo_t* c) { circle(c, b.cx(), b.cy(), r); }, r * 0.5, pal::gold, 0.8);
   circle(cr, b.cx(), b.cy(), r);
-  fillRadial(cr, b.cx(), b.cy(), r, pal::goldLight, pal::goldDeep);
-  circle(cr, b.cx(), b.cy(), r);
+  fillRadialPreserve(cr, b.cx(), b.cy(), r, pal::goldLight, pal::goldDeep);
   outline(cr, std::max(1.0, r * 0.15));
-  cairo_new_path(cr);
   circle(cr, b.cx() - r * 0.3, b.cy() - r * 0.3, r * 0.25);
   setRgb(cr, pal::white, 0.8);
   cairo_fill(cr);
@@ -325,10 +309,8 @@ void paintPageDotOff(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2 * 0.6;
   circle(cr, b.cx(), b.cy(), r);
-  fillVertical(cr, b.cy() - r, b.cy() + r, hex(0x3a2a24), hex(0x6a5a50), 0.8);
-  circle(cr, b.cx(), b.cy(), r);
+  fillVerticalPreserve(cr, b.cy() - r, b.cy() + r, hex(0x3a2a24), hex(0x6a5a50), 0.8);
   outline(cr, std::max(1.0, r * 0.16), pal::goldDeep);
-  cairo_new_path(cr);
 }
 
 void paintPageDots(cairo_t* cr, const FrameSpec& f) {
@@ -402,10 +384,8 @@ void paintGreenTick(cairo_t* cr, const FrameSpec& f) {
   softShadow(cr, tick, s * 0.01, s * 0.03, s * 0.05, 0.5);
   cairo_new_path(cr);
   tick(cr);
-  fillVertical(cr, b.y, b.y + s, pal::jadeLight, pal::jadeDark);
-  tick(cr);
+  fillVerticalPreserve(cr, b.y, b.y + s, pal::jadeLight, pal::jadeDark);
   outline(cr, std::max(1.0, s * 0.03));
-  cairo_new_path(cr);
   cairo_move_to(cr, b.x + s * 0.52, b.y + s * 0.48);
   cairo_curve_to(cr, b.x + s * 0.62, b.y + s * 0.32, b.x + s * 0.74, b.y + s * 0.2, b.x + s * 0.86, b.y + s * 0.13);
   setRgb(cr, pal::white, 0.6);
@@ -449,17 +429,13 @@ void paintTrophyIcon(cairo_t* cr, const FrameSpec& f) {
   setLinear(cr, cx - s * 0.32, 0, cx + s * 0.32, 0, {{0, pal::goldDeep}, {0.3, pal::goldLight}, {0.6, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, s * 0.035));
-  cairo_new_path(cr);
   star(cr, cx, top + s * 0.25, s * 0.13, s * 0.055, 5, 0);
   setRgb(cr, pal::lacquer);
   cairo_fill_preserve(cr);
   outline(cr, std::max(0.6, s * 0.015));
-  cairo_new_path(cr);
   roundRect(cr, Box{cx - s * 0.3, top + s * 0.82, s * 0.6, s * 0.1}, s * 0.02);
-  fillVertical(cr, top + s * 0.82, top + s * 0.92, pal::wood, pal::woodDark);
-  roundRect(cr, Box{cx - s * 0.3, top + s * 0.82, s * 0.6, s * 0.1}, s * 0.02);
+  fillVerticalPreserve(cr, top + s * 0.82, top + s * 0.92, pal::wood, pal::woodDark);
   outline(cr, std::max(1.0, s * 0.03));
-  cairo_new_path(cr);
 }
 
 void paintShopIcon(cairo_t* cr, const FrameSpec& f) {

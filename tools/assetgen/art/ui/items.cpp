@@ -181,16 +181,13 @@ void paintAchievementIcon(cairo_t* cr, const FrameSpec& f) {
       cairo_translate(cr, cx, cy);
       cairo_rotate(cr, -0.5);
       roundRect(cr, Box{-s * 0.38, -s * 0.12, s * 0.76, s * 0.24}, s * 0.1);
-      fillVertical(cr, -s * 0.12, s * 0.12, pal::paper, pal::paperShade);
-      roundRect(cr, Box{-s * 0.38, -s * 0.12, s * 0.76, s * 0.24}, s * 0.1);
+      fillVerticalPreserve(cr, -s * 0.12, s * 0.12, pal::paper, pal::paperShade);
       outline(cr, std::max(1.0, s * 0.03));
-      cairo_new_path(cr);
       for (int k = -1; k <= 1; k += 2) {
         ellipse(cr, k * s * 0.38, 0, s * 0.06, s * 0.12);
         setRgb(cr, pal::woodLight);
         cairo_fill_preserve(cr);
         outline(cr, std::max(1.0, s * 0.025));
-        cairo_new_path(cr);
       }
       cairo_rectangle(cr, -s * 0.05, -s * 0.13, s * 0.1, s * 0.26);
       setRgb(cr, pal::lacquer);
@@ -209,7 +206,6 @@ void paintAchievementIcon(cairo_t* cr, const FrameSpec& f) {
       setRgb(cr, pal::lacquer);
       cairo_fill_preserve(cr);
       outline(cr, std::max(0.8, s * 0.02));
-      cairo_new_path(cr);
       break;
     }
     case 4: {
@@ -234,14 +230,8 @@ void paintAchievementIcon(cairo_t* cr, const FrameSpec& f) {
   cairo_line_to(cr, cx + r * 0.48, by + r * 0.1);
   cairo_line_to(cr, cx - r * 0.48, by + r * 0.1);
   cairo_close_path(cr);
-  fillVertical(cr, by - r * 0.1, by + r * 0.1, pal::lacquerLight, pal::lacquerDark);
-  cairo_move_to(cr, cx - r * 0.55, by - r * 0.1);
-  cairo_line_to(cr, cx + r * 0.55, by - r * 0.1);
-  cairo_line_to(cr, cx + r * 0.48, by + r * 0.1);
-  cairo_line_to(cr, cx - r * 0.48, by + r * 0.1);
-  cairo_close_path(cr);
+  fillVerticalPreserve(cr, by - r * 0.1, by + r * 0.1, pal::lacquerLight, pal::lacquerDark);
   outline(cr, std::max(0.8, r * 0.04));
-  cairo_new_path(cr);
   for (int k = 0; k < n && n <= 5; ++k) {
     star(cr, cx + (k - (n - 1) / 2.0) * r * 0.17, by, r * 0.07, r * 0.03, 5, 0);
     setRgb(cr, pal::goldLight);
@@ -253,10 +243,8 @@ void paintPowerHolder(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2 * 0.9;
   circle(cr, b.cx(), b.cy(), r);
-  fillVertical(cr, b.cy() - r, b.cy() + r, hex(0x2a1a14), hex(0x5a4030), 0.6);
-  circle(cr, b.cx(), b.cy(), r);
+  fillVerticalPreserve(cr, b.cy() - r, b.cy() + r, hex(0x2a1a14), hex(0x5a4030), 0.6);
   outline(cr, std::max(1.0, r * 0.1), pal::goldDeep);
-  cairo_new_path(cr);
 }
 
 }  // namespace assetgen::ui

@@ -59,19 +59,46 @@ void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points
   cairo_close_path(cr);
 }
 
-void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha) {
+namespace {
+void setVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha) {
   setLinear(cr, 0, y0, 0, y1, {{0, top, alpha}, {1, bottom, alpha}});
+}
+void setVertical3(cairo_t* cr, double y0, double y1, Rgb top, Rgb mid, Rgb bottom) {
+  setLinear(cr, 0, y0, 0, y1, {{0, top}, {0.5, mid}, {1, bottom}});
+}
+void setLitRound(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha) {
+  setRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.05, {{0, inner, alpha}, {1, outer, alpha}});
+}
+}  // namespace
+
+void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha) {
+  setVertical(cr, y0, y1, top, bottom, alpha);
   cairo_fill(cr);
+}
+
+void fillVerticalPreserve(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha) {
+  setVertical(cr, y0, y1, top, bottom, alpha);
+  cairo_fill_preserve(cr);
 }
 
 void fillVertical3(cairo_t* cr, double y0, double y1, Rgb top, Rgb mid, Rgb bottom) {
-  setLinear(cr, 0, y0, 0, y1, {{0, top}, {0.5, mid}, {1, bottom}});
+  setVertical3(cr, y0, y1, top, mid, bottom);
   cairo_fill(cr);
 }
 
+void fillVertical3Preserve(cairo_t* cr, double y0, double y1, Rgb top, Rgb mid, Rgb bottom) {
+  setVertical3(cr, y0, y1, top, mid, bottom);
+  cairo_fill_preserve(cr);
+}
+
 void fillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha) {
-  setRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.05, {{0, inner, alpha}, {1, outer, alpha}});
+  setLitRound(cr, cx, cy, r, inner, outer, alpha);
   cairo_fill(cr);
+}
+
+void fillRadialPreserve(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha) {
+  setLitRound(cr, cx, cy, r, inner, outer, alpha);
+  cairo_fill_preserve(cr);
 }
 
 namespace {
@@ -206,7 +233,7 @@ void outline(cairo_t* cr, double width, Rgb c, double alpha) {
   cairo_set_line_width(cr, width);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke_preserve(cr);
+  cairo_stroke(cr);
 }
 
 void gloss(cairo_t* cr, const PathFn& path, Box b, double strength) {

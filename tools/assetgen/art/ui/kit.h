@@ -88,6 +88,10 @@ void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double
 void fillVertical3(cairo_t* cr, double y0, double y1, Rgb top, Rgb mid, Rgb bottom);
 // Radial fill from a highlight point at the top left of a round body.
 void fillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha = 1.0);
+// The same fills keeping the path, for the outline that usually follows.
+void fillVerticalPreserve(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0);
+void fillVertical3Preserve(cairo_t* cr, double y0, double y1, Rgb top, Rgb mid, Rgb bottom);
+void fillRadialPreserve(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha = 1.0);
 
 // Soft drop shadow of a shape, blurred in device pixels.
 void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double blur, double alpha,
@@ -97,7 +101,7 @@ void glow(cairo_t* cr, const PathFn& path, double blur, Rgb colour, double alpha
 // Inner shadow along the top-left edges of a shape (a pressed-in look).
 void innerShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double blur, double alpha);
 
-// Outline: strokes the current path (preserved) with a width in user units.
+// Inks the current path's outline with a width in user units; the path is used up.
 void outline(cairo_t* cr, double width, Rgb c = pal::ink, double alpha = 1.0);
 
 // Glossy highlight band over the top part of a shape (clipped to the shape).

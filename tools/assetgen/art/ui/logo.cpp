@@ -101,8 +101,6 @@ void paintLogo(cairo_t* cr, const FrameSpec& f) {
   setRgb(cr, hex(0xc8201a));
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, b.h * 0.01), pal::paper);
-  cairo_new_path(cr);
-  cairo_new_path(cr);
   centredTextPath(cr, "忍", kLogoFont, true, seal.h * 0.8, seal.cx(), seal.cy());
   setRgb(cr, pal::paper);
   cairo_fill(cr);

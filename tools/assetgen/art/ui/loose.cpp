@@ -60,10 +60,8 @@ void paintClearButton(cairo_t* cr, const FrameSpec& f) {
   softShadow(cr, disc, 0, r * 0.06, r * 0.12, 0.5);
   cairo_new_path(cr);
   disc(cr);
-  fillRadial(cr, b.cx(), b.cy(), r, hex(0xd8d0c8), hex(0x6a6058));
-  disc(cr);
+  fillRadialPreserve(cr, b.cx(), b.cy(), r, hex(0xd8d0c8), hex(0x6a6058));
   outline(cr, std::max(1.0, r * 0.08));
-  cairo_new_path(cr);
   glyph(cr, Glyph::Cross, b.cx(), b.cy(), r * 1.2, pal::white);
 }
 

@@ -77,14 +77,8 @@ void blob(cairo_t* cr, Pt p, double rx, double ry, double rot, Rgb col, double o
   cairo_rotate(cr, rot);
   ellipse(cr, 0, 0, rx, ry);
   cairo_restore(cr);
-  fillRadial(cr, p.x, p.y, std::max(rx, ry), lighten(col, 0.25), darken(col, 0.15));
-  cairo_save(cr);
-  cairo_translate(cr, p.x, p.y);
-  cairo_rotate(cr, rot);
-  ellipse(cr, 0, 0, rx, ry);
-  cairo_restore(cr);
+  fillRadialPreserve(cr, p.x, p.y, std::max(rx, ry), lighten(col, 0.25), darken(col, 0.15));
   outline(cr, ol);
-  cairo_new_path(cr);
 }
 
 void leaf(cairo_t* cr, double x, double y, double len, double rot, Rgb col, double ol) {
@@ -96,13 +90,8 @@ void leaf(cairo_t* cr, double x, double y, double len, double rot, Rgb col, doub
   cairo_curve_to(cr, len * 0.3, -len * 0.35, len * 0.75, -len * 0.3, len, 0);
   cairo_curve_to(cr, len * 0.75, len * 0.3, len * 0.3, len * 0.35, 0, 0);
   cairo_close_path(cr);
-  fillVertical(cr, -len * 0.3, len * 0.3, lighten(col, 0.3), darken(col, 0.2));
-  cairo_move_to(cr, 0, 0);
-  cairo_curve_to(cr, len * 0.3, -len * 0.35, len * 0.75, -len * 0.3, len, 0);
-  cairo_curve_to(cr, len * 0.75, len * 0.3, len * 0.3, len * 0.35, 0, 0);
-  cairo_close_path(cr);
+  fillVerticalPreserve(cr, -len * 0.3, len * 0.3, lighten(col, 0.3), darken(col, 0.2));
   outline(cr, ol);
-  cairo_new_path(cr);
   cairo_move_to(cr, len * 0.1, 0);
   cairo_line_to(cr, len * 0.85, 0);
   setRgb(cr, darken(col, 0.4), 0.7);
@@ -126,7 +115,6 @@ void head(cairo_t* cr, Pt c, double r, const Garb& g, double ol, bool dazed) {
     setRgb(cr, darken(g.accent, k * 0.2));
     cairo_fill_preserve(cr);
     outline(cr, ol);
-    cairo_new_path(cr);
   }
   auto hood = [c, r](cairo_t* cc) { circle(cc, c.x, c.y, r); };
   hood(cr);
@@ -157,7 +145,6 @@ void head(cairo_t* cr, Pt c, double r, const Garb& g, double ol, bool dazed) {
   cairo_restore(cr);
   hood(cr);
   outline(cr, ol);
-  cairo_new_path(cr);
   // Eyes, looking ahead.
   for (int e = 0; e < 2; ++e) {
     const double ex = c.x + r * (0.3 + e * 0.42), ey = c.y + r * 0.22;
@@ -175,7 +162,6 @@ void head(cairo_t* cr, Pt c, double r, const Garb& g, double ol, bool dazed) {
     setRgb(cr, pal::white);
     cairo_fill_preserve(cr);
     outline(cr, ol * 0.6);
-    cairo_new_path(cr);
     ellipse(cr, ex + r * 0.04, ey + r * 0.01, r * 0.065, r * 0.1);
     setRgb(cr, pal::ink);
     cairo_fill(cr);
@@ -270,7 +256,6 @@ void ninja(cairo_t* cr, double cx, double footY, double h, Pose pose, const Garb
   setLinear(cr, -h * 0.1, 0, h * 0.1, 0, {{0, lighten(g.suit, 0.22)}, {1, darken(g.suit, 0.2)}});
   cairo_fill_preserve(cr);
   outline(cr, ol);
-  cairo_new_path(cr);
   cairo_save(cr);
   torso(cr);
   cairo_clip(cr);
@@ -330,7 +315,6 @@ void sensei(cairo_t* cr, double cx, double footY, double h) {
   setLinear(cr, -h * 0.25, 0, h * 0.25, 0, {{0, hex(0x7c8aa8)}, {1, hex(0x3a4664)}});
   cairo_fill_preserve(cr);
   outline(cr, ol);
-  cairo_new_path(cr);
   // Sash and collar.
   cairo_rectangle(cr, -h * 0.2, -h * 0.36, h * 0.4, h * 0.06);
   fillVertical(cr, -h * 0.36, -h * 0.3, hex(0x8a2a22), hex(0x4a1410));
@@ -350,23 +334,17 @@ void sensei(cairo_t* cr, double cx, double footY, double h) {
     cairo_close_path(c);
   };
   sleeve(cr);
-  fillVertical(cr, -h * 0.58, -h * 0.32, hex(0x6c7a98), hex(0x34405c));
-  sleeve(cr);
+  fillVerticalPreserve(cr, -h * 0.58, -h * 0.32, hex(0x6c7a98), hex(0x34405c));
   outline(cr, ol);
-  cairo_new_path(cr);
   // Head: bald, with a top knot, kind eyes, big white eyebrows and a long beard.
   const Pt c{0, -h * 0.74};
   const double r = h * 0.13;
   circle(cr, c.x, c.y - r * 1.05, r * 0.28);
-  fillRadial(cr, c.x, c.y - r * 1.05, r * 0.28, hex(0xffffff), hex(0xb8b8c0));
-  circle(cr, c.x, c.y - r * 1.05, r * 0.28);
+  fillRadialPreserve(cr, c.x, c.y - r * 1.05, r * 0.28, hex(0xffffff), hex(0xb8b8c0));
   outline(cr, ol);
-  cairo_new_path(cr);
   circle(cr, c.x, c.y, r);
-  fillRadial(cr, c.x, c.y, r, lighten(kSkin, 0.2), darken(kSkin, 0.15));
-  circle(cr, c.x, c.y, r);
+  fillRadialPreserve(cr, c.x, c.y, r, lighten(kSkin, 0.2), darken(kSkin, 0.15));
   outline(cr, ol);
-  cairo_new_path(cr);
   for (int s = -1; s <= 1; s += 2) {
     cairo_arc(cr, c.x + s * r * 0.4, c.y + r * 0.05, r * 0.14, M_PI * 1.1, M_PI * 1.9);
     setRgb(cr, pal::ink);
@@ -387,10 +365,8 @@ void sensei(cairo_t* cr, double cx, double footY, double h) {
     cairo_close_path(cc);
   };
   beard(cr);
-  fillVertical(cr, c.y, c.y + r * 2.6, hex(0xffffff), hex(0xc9ccd6));
-  beard(cr);
+  fillVerticalPreserve(cr, c.y, c.y + r * 2.6, hex(0xffffff), hex(0xc9ccd6));
   outline(cr, ol);
-  cairo_new_path(cr);
   cairo_restore(cr);
 }
 

@@ -10,12 +10,6 @@ namespace assetgen::ui {
 
 namespace {
 
-void inkFill(cairo_t* cr, double ol) {
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  outline(cr, ol);
-  cairo_new_path(cr);
-}
-
 void tomoe(cairo_t* cr, double cx, double cy, double r, double rot) {
   // A comma: a round head and a tail curling around the centre.
   cairo_save(cr);
@@ -97,19 +91,17 @@ void hornet(cairo_t* cr, double cx, double cy, double len, double wingPhase, boo
   cairo_fill(cr);
   cairo_restore(cr);
   ellipse(cr, 0, 0, L * 0.3, L * 0.17);
-  inkFill(cr, ol);
+  outline(cr, ol);
   cairo_restore(cr);
   // Thorax.
   ellipse(cr, -L * 0.12, 0, L * 0.14, L * 0.12);
-  fillRadial(cr, -L * 0.12, 0, L * 0.14, hex(0x6a4a2a), black);
-  ellipse(cr, -L * 0.12, 0, L * 0.14, L * 0.12);
-  inkFill(cr, ol);
+  fillRadialPreserve(cr, -L * 0.12, 0, L * 0.14, hex(0x6a4a2a), black);
+  outline(cr, ol);
   // Head: big orange face, dark eyes, mandibles.
   const double hx = -L * 0.33, hy = L * 0.02, hr = L * 0.13;
   circle(cr, hx, hy, hr);
-  fillRadial(cr, hx, hy, hr, hex(0xffc24a), hex(0xd86a0a));
-  circle(cr, hx, hy, hr);
-  inkFill(cr, ol);
+  fillRadialPreserve(cr, hx, hy, hr, hex(0xffc24a), hex(0xd86a0a));
+  outline(cr, ol);
   ellipse(cr, hx - hr * 0.2, hy - hr * 0.2, hr * 0.42, hr * 0.55);
   setRgb(cr, black);
   cairo_fill(cr);
@@ -196,7 +188,7 @@ void boulder(cairo_t* cr, double cx, double cy, double r, Rng& rng) {
   }
   cairo_restore(cr);
   path(cr);
-  inkFill(cr, std::max(0.8, r * 0.05));
+  outline(cr, std::max(0.8, r * 0.05));
 }
 
 void bomb(cairo_t* cr, double cx, double cy, double r, bool lit) {
@@ -225,12 +217,11 @@ void bomb(cairo_t* cr, double cx, double cy, double r, bool lit) {
   cairo_stroke(cr);
   cairo_restore(cr);
   body(cr);
-  inkFill(cr, ol);
+  outline(cr, ol);
   // Neck cap.
   roundRect(cr, Box{cx - r * 0.22, cy - r * 1.12, r * 0.44, r * 0.3}, r * 0.06);
-  fillVertical(cr, cy - r * 1.12, cy - r * 0.82, hex(0x9a8a7a), hex(0x3a3430));
-  roundRect(cr, Box{cx - r * 0.22, cy - r * 1.12, r * 0.44, r * 0.3}, r * 0.06);
-  inkFill(cr, ol * 0.8);
+  fillVerticalPreserve(cr, cy - r * 1.12, cy - r * 0.82, hex(0x9a8a7a), hex(0x3a3430));
+  outline(cr, ol * 0.8);
   ellipse(cr, cx - r * 0.35, cy - r * 0.4, r * 0.22, r * 0.16);
   setRgb(cr, pal::white, 0.5);
   cairo_fill(cr);
@@ -273,9 +264,8 @@ void kusarigama(cairo_t* cr, Box b) {
     cairo_stroke(cr);
   }
   circle(cr, b.x + b.w * 0.9, b.y + b.h * 0.72, s * 0.07);
-  fillRadial(cr, b.x + b.w * 0.9, b.y + b.h * 0.72, s * 0.07, hex(0xd0d8e0), hex(0x40464e));
-  circle(cr, b.x + b.w * 0.9, b.y + b.h * 0.72, s * 0.07);
-  inkFill(cr, ol);
+  fillRadialPreserve(cr, b.x + b.w * 0.9, b.y + b.h * 0.72, s * 0.07, hex(0xd0d8e0), hex(0x40464e));
+  outline(cr, ol);
   // Handle, wrapped, at an angle.
   const double x0 = b.x + b.w * 0.28, y0 = b.y + b.h * 0.92, x1 = b.x + b.w * 0.45, y1 = b.y + b.h * 0.3;
   cairo_new_path(cr);
@@ -305,9 +295,8 @@ void kusarigama(cairo_t* cr, Box b) {
     cairo_close_path(c);
   };
   blade(cr);
-  fillVertical(cr, y1 - s * 0.25, y1 + s * 0.08, hex(0xf4f8fc), hex(0x6a7480));
-  blade(cr);
-  inkFill(cr, ol);
+  fillVerticalPreserve(cr, y1 - s * 0.25, y1 + s * 0.08, hex(0xf4f8fc), hex(0x6a7480));
+  outline(cr, ol);
   cairo_move_to(cr, x1 + s * 0.1, y1 - s * 0.1);
   cairo_curve_to(cr, x1 + s * 0.25, y1 - s * 0.19, x1 + s * 0.45, y1 - s * 0.17, b.r() - s * 0.08, y1 + s * 0.0);
   setRgb(cr, pal::white, 0.8);
@@ -348,13 +337,8 @@ void hannyaMask(cairo_t* cr, double cx, double cy, double h) {
     cairo_curve_to(cr, cx + s * w * 0.5, top + h * 0.08, cx + s * w * 0.45, top + h * 0.18, cx + s * w * 0.42,
                    top + h * 0.28);
     cairo_close_path(cr);
-    fillVertical(cr, top, top + h * 0.28, hex(0xfff6da), hex(0xc8a860));
-    cairo_move_to(cr, cx + s * w * 0.2, top + h * 0.2);
-    cairo_curve_to(cr, cx + s * w * 0.35, top + h * 0.02, cx + s * w * 0.5, top - h * 0.02, cx + s * w * 0.62, top);
-    cairo_curve_to(cr, cx + s * w * 0.5, top + h * 0.08, cx + s * w * 0.45, top + h * 0.18, cx + s * w * 0.42,
-                   top + h * 0.28);
-    cairo_close_path(cr);
-    inkFill(cr, ol);
+    fillVerticalPreserve(cr, top, top + h * 0.28, hex(0xfff6da), hex(0xc8a860));
+    outline(cr, ol);
   }
   auto face = [&](cairo_t* c) {
     cairo_move_to(c, cx, top + h * 0.12);
@@ -369,7 +353,7 @@ void hannyaMask(cairo_t* cr, double cx, double cy, double h) {
   face(cr);
   setRadial(cr, cx - w * 0.15, top + h * 0.35, h * 0.05, cx, top + h * 0.55, h * 0.6, {{0, hex(0xff6a50)}, {0.6, hex(0xc8241a)}, {1, hex(0x6a0c08)}});
   cairo_fill_preserve(cr);
-  inkFill(cr, ol);
+  outline(cr, ol);
   // Furrowed brows and golden eyes.
   for (int s = -1; s <= 1; s += 2) {
     cairo_move_to(cr, cx + s * w * 0.05, top + h * 0.36);
@@ -386,7 +370,7 @@ void hannyaMask(cairo_t* cr, double cx, double cy, double h) {
     cairo_close_path(cr);
     setRgb(cr, hex(0xffd23a));
     cairo_fill_preserve(cr);
-    inkFill(cr, ol * 0.8);
+    outline(cr, ol * 0.8);
     circle(cr, cx + s * w * 0.24, top + h * 0.435, h * 0.025);
     setRgb(cr, pal::ink);
     cairo_fill(cr);
@@ -418,7 +402,7 @@ void hannyaMask(cairo_t* cr, double cx, double cy, double h) {
   cairo_fill(cr);
   cairo_restore(cr);
   mouth(cr);
-  inkFill(cr, ol);
+  outline(cr, ol);
   // Sheen on the brow.
   ellipse(cr, cx - w * 0.15, top + h * 0.22, w * 0.14, h * 0.05);
   setRgb(cr, pal::white, 0.4);
@@ -435,12 +419,8 @@ void dragonHead(cairo_t* cr, Box b) {
   cairo_curve_to(cr, x + w * 0.1, y + s * 0.3, x + w * 0.35, y + s * 0.15, x + w * 0.45, y + s * 0.35);
   cairo_curve_to(cr, x + w * 0.4, y + s * 0.55, x + w * 0.22, y + s * 0.6, x + w * 0.2, y + s * 0.9);
   cairo_close_path(cr);
-  fillVertical(cr, y, y + s, hex(0xffd45a), hex(0xd8801a));
-  cairo_move_to(cr, x + w * 0.05, y + s * 0.75);
-  cairo_curve_to(cr, x + w * 0.1, y + s * 0.3, x + w * 0.35, y + s * 0.15, x + w * 0.45, y + s * 0.35);
-  cairo_curve_to(cr, x + w * 0.4, y + s * 0.55, x + w * 0.22, y + s * 0.6, x + w * 0.2, y + s * 0.9);
-  cairo_close_path(cr);
-  inkFill(cr, ol);
+  fillVerticalPreserve(cr, y, y + s, hex(0xffd45a), hex(0xd8801a));
+  outline(cr, ol);
   // Head: long snout to the right, open jaw.
   auto headPath = [&](cairo_t* c) {
     cairo_move_to(c, x + w * 0.25, y + s * 0.35);
@@ -465,7 +445,7 @@ void dragonHead(cairo_t* cr, Box b) {
   cairo_fill(cr);
   cairo_restore(cr);
   headPath(cr);
-  inkFill(cr, ol);
+  outline(cr, ol);
   // Teeth in the open mouth.
   for (int i = 0; i < 3; ++i) {
     const double tx = x + w * (0.74 + i * 0.065);
@@ -484,19 +464,14 @@ void dragonHead(cairo_t* cr, Box b) {
                    hy - s * 0.2);
     cairo_curve_to(cr, hx - w * 0.1, hy - s * 0.1, hx - w * 0.02, hy - s * 0.02, hx + w * 0.05, hy + s * 0.02);
     cairo_close_path(cr);
-    fillVertical(cr, hy - s * 0.2, hy, hex(0xfff2c0), hex(0xc8a050));
-    cairo_move_to(cr, hx, hy);
-    cairo_curve_to(cr, hx - w * 0.05, hy - s * 0.15, hx - w * 0.15, hy - s * 0.2, hx - w * (0.25 - k * 0.04),
-                   hy - s * 0.2);
-    cairo_curve_to(cr, hx - w * 0.1, hy - s * 0.1, hx - w * 0.02, hy - s * 0.02, hx + w * 0.05, hy + s * 0.02);
-    cairo_close_path(cr);
-    inkFill(cr, ol * 0.8);
+    fillVerticalPreserve(cr, hy - s * 0.2, hy, hex(0xfff2c0), hex(0xc8a050));
+    outline(cr, ol * 0.8);
   }
   // Eye and brow ridge.
   ellipse(cr, x + w * 0.58, y + s * 0.35, w * 0.045, s * 0.05);
   setRgb(cr, hex(0xffe23a));
   cairo_fill_preserve(cr);
-  inkFill(cr, ol * 0.8);
+  outline(cr, ol * 0.8);
   ellipse(cr, x + w * 0.59, y + s * 0.35, w * 0.012, s * 0.04);
   setRgb(cr, pal::ink);
   cairo_fill(cr);
@@ -536,7 +511,7 @@ void feather(cairo_t* cr, double cx, double cy, double len, double rot) {
   vane(cr);
   setLinear(cr, 0, -W, 0, W, {{0, hex(0xffffff)}, {1, hex(0xb8d8f0)}});
   cairo_fill_preserve(cr);
-  inkFill(cr, ol);
+  outline(cr, ol);
   // Barbs.
   for (int i = 0; i < 9; ++i) {
     const double t = -L * 0.7 + i * L * 0.17;
@@ -572,14 +547,8 @@ void reviveHeart(cairo_t* cr, double cx, double cy, double r, bool dark) {
       cairo_curve_to(cr, cx + s * (r * 0.5 + len * 0.8), ay + r * 0.05, cx + s * (r * 0.6), ay + r * 0.2,
                      cx + s * r * 0.4, ay + r * 0.18);
       cairo_close_path(cr);
-      fillVertical(cr, ay - r * 0.45, ay + r * 0.2, fix(hex(0xfff6d0)), fix(hex(0xe0b040)));
-      cairo_move_to(cr, cx + s * r * 0.4, ay);
-      cairo_curve_to(cr, cx + s * (r * 0.6 + len * 0.4), ay - r * 0.35, cx + s * (r * 0.4 + len), ay - r * 0.3,
-                     cx + s * (r * 0.45 + len), ay - r * 0.45);
-      cairo_curve_to(cr, cx + s * (r * 0.5 + len * 0.8), ay + r * 0.05, cx + s * (r * 0.6), ay + r * 0.2,
-                     cx + s * r * 0.4, ay + r * 0.18);
-      cairo_close_path(cr);
-      inkFill(cr, ol * 0.8);
+      fillVerticalPreserve(cr, ay - r * 0.45, ay + r * 0.2, fix(hex(0xfff6d0)), fix(hex(0xe0b040)));
+      outline(cr, ol * 0.8);
     }
   }
   auto heart = [cx, cy, r](cairo_t* c) {
@@ -595,7 +564,7 @@ void reviveHeart(cairo_t* cr, double cx, double cy, double r, bool dark) {
   heart(cr);
   setRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r, {{0, fix(hex(0xff9a8a))}, {0.5, fix(hex(0xe02a22))}, {1, fix(hex(0x7a0a08))}});
   cairo_fill_preserve(cr);
-  inkFill(cr, ol);
+  outline(cr, ol);
   ellipse(cr, cx - r * 0.38, cy - r * 0.32, r * 0.18, r * 0.12);
   setRgb(cr, pal::white, 0.7);
   cairo_fill(cr);
@@ -633,7 +602,7 @@ void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
   tunic(cr);
   setLinear(cr, cx - s * 0.6, top, cx + s * 0.6, top + s * 0.8, {{0, lighten(g.suit, 0.28)}, {1, darken(g.suit, 0.3)}});
   cairo_fill_preserve(cr);
-  inkFill(cr, ol);
+  outline(cr, ol);
   cairo_save(cr);
   tunic(cr);
   cairo_clip(cr);
@@ -667,13 +636,12 @@ void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
   cairo_close_path(cr);
   setRgb(cr, g.accent);
   cairo_fill_preserve(cr);
-  inkFill(cr, ol * 0.8);
+  outline(cr, ol * 0.8);
   // Folded hood on the right.
   const double hx = b.r() - s * 0.26, hy = b.b() - s * 0.22;
   ellipse(cr, hx, hy, s * 0.22, s * 0.14);
-  fillRadial(cr, hx, hy, s * 0.22, lighten(g.suit, 0.3), darken(g.suit, 0.3));
-  ellipse(cr, hx, hy, s * 0.22, s * 0.14);
-  inkFill(cr, ol);
+  fillRadialPreserve(cr, hx, hy, s * 0.22, lighten(g.suit, 0.3), darken(g.suit, 0.3));
+  outline(cr, ol);
   cairo_rectangle(cr, hx - s * 0.22, hy - s * 0.03, s * 0.44, s * 0.06);
   cairo_save(cr);
   ellipse(cr, hx, hy, s * 0.22, s * 0.14);
@@ -693,7 +661,7 @@ void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
       cairo_restore(cr);
       setRgb(cr, hex(0x9bd35a));
       cairo_fill_preserve(cr);
-      inkFill(cr, ol * 0.6);
+      outline(cr, ol * 0.6);
     }
   }
 }
@@ -701,21 +669,16 @@ void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
 void pineTree(cairo_t* cr, double x, double groundY, double h, Rng& rng) {
   const double ol = std::max(0.6, h * 0.015);
   cairo_rectangle(cr, x - h * 0.04, groundY - h * 0.35, h * 0.08, h * 0.35);
-  fillVertical(cr, groundY - h * 0.35, groundY, hex(0x7a4a28), hex(0x3a2210));
-  cairo_rectangle(cr, x - h * 0.04, groundY - h * 0.35, h * 0.08, h * 0.35);
-  inkFill(cr, ol);
+  fillVerticalPreserve(cr, groundY - h * 0.35, groundY, hex(0x7a4a28), hex(0x3a2210));
+  outline(cr, ol);
   for (int k = 0; k < 3; ++k) {
     const double base = groundY - h * (0.25 + k * 0.22), w = h * (0.36 - k * 0.08) * rng.range(0.9, 1.1);
     cairo_move_to(cr, x - w, base);
     cairo_curve_to(cr, x - w * 0.5, base - h * 0.05, x - w * 0.2, base - h * 0.3, x, base - h * 0.36);
     cairo_curve_to(cr, x + w * 0.2, base - h * 0.3, x + w * 0.5, base - h * 0.05, x + w, base);
     cairo_close_path(cr);
-    fillVertical(cr, base - h * 0.36, base, hex(0x5aa848), hex(0x1e5a28));
-    cairo_move_to(cr, x - w, base);
-    cairo_curve_to(cr, x - w * 0.5, base - h * 0.05, x - w * 0.2, base - h * 0.3, x, base - h * 0.36);
-    cairo_curve_to(cr, x + w * 0.2, base - h * 0.3, x + w * 0.5, base - h * 0.05, x + w, base);
-    cairo_close_path(cr);
-    inkFill(cr, ol);
+    fillVerticalPreserve(cr, base - h * 0.36, base, hex(0x5aa848), hex(0x1e5a28));
+    outline(cr, ol);
   }
 }
 
@@ -772,9 +735,8 @@ void tapHand(cairo_t* cr, double cx, double cy, double s) {
   softShadow(cr, hand, s * 0.02, s * 0.04, s * 0.05, 0.4);
   cairo_new_path(cr);
   hand(cr);
-  fillVertical(cr, cy, cy + s * 0.9, pal::white, hex(0xdad0c8));
-  hand(cr);
-  inkFill(cr, ol);
+  fillVerticalPreserve(cr, cy, cy + s * 0.9, pal::white, hex(0xdad0c8));
+  outline(cr, ol);
   cairo_move_to(cr, cx + s * 0.07, cy + s * 0.3);
   cairo_line_to(cr, cx + s * 0.07, cy + s * 0.45);
   cairo_move_to(cr, cx + s * 0.19, cy + s * 0.29);

@@ -8,11 +8,6 @@ namespace assetgen::ui {
 
 namespace {
 
-void inked(cairo_t* cr, double ol) {
-  outline(cr, ol);
-  cairo_new_path(cr);
-}
-
 // A curved tiled roof spanning x0..x1 with its eaves at y and ridge at y - h.
 void roof(cairo_t* cr, double x0, double x1, double y, double h, Rgb tile, double ol) {
   const double w = x1 - x0;
@@ -48,12 +43,11 @@ void roof(cairo_t* cr, double x0, double x1, double y, double h, Rgb tile, doubl
   cairo_stroke(cr);
   cairo_restore(cr);
   path(cr);
-  inked(cr, ol);
+  outline(cr, ol);
   // Ridge beam.
   roundRect(cr, Box{x0 + w * 0.24, y - h * 1.12, w * 0.52, h * 0.16}, h * 0.06);
-  fillVertical(cr, y - h * 1.12, y - h * 0.96, lighten(tile, 0.1), darken(tile, 0.4));
-  roundRect(cr, Box{x0 + w * 0.24, y - h * 1.12, w * 0.52, h * 0.16}, h * 0.06);
-  inked(cr, ol);
+  fillVerticalPreserve(cr, y - h * 1.12, y - h * 0.96, lighten(tile, 0.1), darken(tile, 0.4));
+  outline(cr, ol);
 }
 
 void hammer(cairo_t* cr, double cx, double cy, double s, double rot) {
@@ -63,11 +57,10 @@ void hammer(cairo_t* cr, double cx, double cy, double s, double rot) {
   roundRect(cr, Box{-s * 0.05, -s * 0.1, s * 0.1, s * 0.6}, s * 0.03);
   setRgb(cr, hex(0xc89a5a));
   cairo_fill_preserve(cr);
-  inked(cr, s * 0.035);
+  outline(cr, s * 0.035);
   roundRect(cr, Box{-s * 0.24, -s * 0.28, s * 0.48, s * 0.2}, s * 0.04);
-  fillVertical(cr, -s * 0.28, -s * 0.08, hex(0xdfe6ee), hex(0x5c6672));
-  roundRect(cr, Box{-s * 0.24, -s * 0.28, s * 0.48, s * 0.2}, s * 0.04);
-  inked(cr, s * 0.035);
+  fillVerticalPreserve(cr, -s * 0.28, -s * 0.08, hex(0xdfe6ee), hex(0x5c6672));
+  outline(cr, s * 0.035);
   cairo_restore(cr);
 }
 
@@ -81,15 +74,13 @@ void shopHouse(cairo_t* cr, Box b, Rgb noren, int kind) {
   // Walls.
   const Rgb wall = kind == 3 ? hex(0xf2ece0) : (kind == 2 ? pal::lacquer : hex(0xc89660));
   cairo_rectangle(cr, x0, eave, x1 - x0, floor - eave);
-  fillVertical(cr, eave, floor, lighten(wall, 0.1), darken(wall, 0.25));
-  cairo_rectangle(cr, x0, eave, x1 - x0, floor - eave);
-  inked(cr, ol);
+  fillVerticalPreserve(cr, eave, floor, lighten(wall, 0.1), darken(wall, 0.25));
+  outline(cr, ol);
   // Posts.
   for (double px : {x0, x1 - s * 0.07}) {
     cairo_rectangle(cr, px, eave, s * 0.07, floor - eave);
-    fillVertical(cr, eave, floor, hex(0x6a4024), hex(0x3a2010));
-    cairo_rectangle(cr, px, eave, s * 0.07, floor - eave);
-    inked(cr, ol * 0.8);
+    fillVerticalPreserve(cr, eave, floor, hex(0x6a4024), hex(0x3a2010));
+    outline(cr, ol * 0.8);
   }
   // Doorway with the noren curtain (split in panels), or temple doors.
   const double dx0 = x0 + (x1 - x0) * 0.18, dx1 = x1 - (x1 - x0) * 0.18;
@@ -107,9 +98,8 @@ void shopHouse(cairo_t* cr, Box b, Rgb noren, int kind) {
     const double px = dx0 + (dx1 - dx0) * i / panels + 1;
     const double pw = (dx1 - dx0) / panels - 2;
     cairo_rectangle(cr, px, eave + (floor - eave) * 0.1, pw, nh);
-    fillVertical(cr, eave, eave + nh, lighten(noren, 0.15), darken(noren, 0.3));
-    cairo_rectangle(cr, px, eave + (floor - eave) * 0.1, pw, nh);
-    inked(cr, ol * 0.7);
+    fillVerticalPreserve(cr, eave, eave + nh, lighten(noren, 0.15), darken(noren, 0.3));
+    outline(cr, ol * 0.7);
   }
   // The shop's sign on the curtain.
   const double mx = (dx0 + dx1) / 2, my = eave + (floor - eave) * 0.1 + nh * 0.5, ms = nh * 0.8;
@@ -119,7 +109,7 @@ void shopHouse(cairo_t* cr, Box b, Rgb noren, int kind) {
       roundRect(cr, Box{mx - ms * 0.22, my - ms * 0.32, ms * 0.44, ms * 0.64}, ms * 0.05);
       setRgb(cr, pal::paper);
       cairo_fill_preserve(cr);
-      inked(cr, ol * 0.8);
+      outline(cr, ol * 0.8);
       cairo_rectangle(cr, mx - ms * 0.16, my - ms * 0.22, ms * 0.32, ms * 0.44);
       setRgb(cr, pal::lacquer);
       cairo_fill(cr);
@@ -138,7 +128,7 @@ void shopHouse(cairo_t* cr, Box b, Rgb noren, int kind) {
       circle(cr, mx, my, ms * 0.3);
       setRgb(cr, pal::paper);
       cairo_fill_preserve(cr);
-      inked(cr, ol * 0.8);
+      outline(cr, ol * 0.8);
       star(cr, mx, my, ms * 0.2, ms * 0.08, 8, 0);
       setRgb(cr, pal::lacquer);
       cairo_fill(cr);
@@ -154,9 +144,8 @@ void shopHouse(cairo_t* cr, Box b, Rgb noren, int kind) {
   const Box sign{b.cx() - s * 0.16, b.y + b.h * 0.02, s * 0.32, b.h * 0.13};
   if (kind != 2) {
     roundRect(cr, sign, s * 0.03);
-    fillVertical(cr, sign.y, sign.b(), hex(0x5a3420), hex(0x2a160c));
-    roundRect(cr, sign, s * 0.03);
-    inked(cr, ol * 0.8);
+    fillVerticalPreserve(cr, sign.y, sign.b(), hex(0x5a3420), hex(0x2a160c));
+    outline(cr, ol * 0.8);
     roundRect(cr, sign.inset(s * 0.025), s * 0.02);
     setRgb(cr, pal::gold, 0.9);
     cairo_set_line_width(cr, ol * 0.6);
@@ -164,9 +153,8 @@ void shopHouse(cairo_t* cr, Box b, Rgb noren, int kind) {
   }
   // Stone step.
   roundRect(cr, Box{x0 - s * 0.04, floor - s * 0.02, x1 - x0 + s * 0.08, s * 0.06}, s * 0.02);
-  fillVertical(cr, floor - s * 0.02, floor + s * 0.04, hex(0xb0aaa0), hex(0x6a645c));
-  roundRect(cr, Box{x0 - s * 0.04, floor - s * 0.02, x1 - x0 + s * 0.08, s * 0.06}, s * 0.02);
-  inked(cr, ol * 0.8);
+  fillVerticalPreserve(cr, floor - s * 0.02, floor + s * 0.04, hex(0xb0aaa0), hex(0x6a645c));
+  outline(cr, ol * 0.8);
 }
 
 void levelEmblem(cairo_t* cr, Box b, int level) {
@@ -178,12 +166,8 @@ void levelEmblem(cairo_t* cr, Box b, int level) {
     cairo_curve_to(cr, b.x + b.w * 0.25, ground - b.h * 0.12, b.x + b.w * 0.75, ground - b.h * 0.12, b.r() - b.w * 0.04,
                    ground + b.h * 0.08);
     cairo_close_path(cr);
-    fillVertical(cr, ground - b.h * 0.12, ground + b.h * 0.08, top, bot);
-    cairo_move_to(cr, b.x + b.w * 0.04, ground + b.h * 0.08);
-    cairo_curve_to(cr, b.x + b.w * 0.25, ground - b.h * 0.12, b.x + b.w * 0.75, ground - b.h * 0.12, b.r() - b.w * 0.04,
-                   ground + b.h * 0.08);
-    cairo_close_path(cr);
-    inked(cr, ol);
+    fillVerticalPreserve(cr, ground - b.h * 0.12, ground + b.h * 0.08, top, bot);
+    outline(cr, ol);
   };
   switch (level) {
     case 1: {
@@ -199,22 +183,16 @@ void levelEmblem(cairo_t* cr, Box b, int level) {
       for (int k = 0; k < 2; ++k) {
         const double px = b.x + b.w * (0.28 + k * 0.36), ph = b.h * (k == 0 ? 0.62 : 0.45);
         cairo_rectangle(cr, px - s * 0.07, ground - ph, s * 0.14, ph);
-        fillVertical(cr, ground - ph, ground, lighten(stone, 0.2), darken(stone, 0.35));
-        cairo_rectangle(cr, px - s * 0.07, ground - ph, s * 0.14, ph);
-        inked(cr, ol);
+        fillVerticalPreserve(cr, ground - ph, ground, lighten(stone, 0.2), darken(stone, 0.35));
+        outline(cr, ol);
       }
       cairo_move_to(cr, b.x + b.w * 0.14, ground - b.h * 0.62);
       cairo_line_to(cr, b.x + b.w * 0.56, ground - b.h * 0.7);
       cairo_line_to(cr, b.x + b.w * 0.52, ground - b.h * 0.58);
       cairo_line_to(cr, b.x + b.w * 0.16, ground - b.h * 0.52);
       cairo_close_path(cr);
-      fillVertical(cr, ground - b.h * 0.7, ground - b.h * 0.52, hex(0xc84a32), hex(0x7a2214));
-      cairo_move_to(cr, b.x + b.w * 0.14, ground - b.h * 0.62);
-      cairo_line_to(cr, b.x + b.w * 0.56, ground - b.h * 0.7);
-      cairo_line_to(cr, b.x + b.w * 0.52, ground - b.h * 0.58);
-      cairo_line_to(cr, b.x + b.w * 0.16, ground - b.h * 0.52);
-      cairo_close_path(cr);
-      inked(cr, ol);
+      fillVerticalPreserve(cr, ground - b.h * 0.7, ground - b.h * 0.52, hex(0xc84a32), hex(0x7a2214));
+      outline(cr, ol);
       boulder(cr, b.x + b.w * 0.82, ground - s * 0.08, s * 0.11, rng);
       hill(hex(0x9aa06a), hex(0x5a5a3a));
       break;
@@ -247,7 +225,7 @@ void levelEmblem(cairo_t* cr, Box b, int level) {
       cairo_fill(cr);
       cairo_restore(cr);
       mount(cr);
-      inked(cr, ol);
+      outline(cr, ol);
       boulder(cr, b.x + b.w * 0.25, ground - s * 0.04, s * 0.1, rng);
       break;
     }
@@ -259,7 +237,7 @@ void levelEmblem(cairo_t* cr, Box b, int level) {
         setLinear(cr, x - w / 2, 0, x + w / 2, 0, {{0, hex(0x9ad86a)}, {1, hex(0x3a7a2a)}});
         cairo_fill(cr);
         cairo_rectangle(cr, x - w / 2, top, w, ground - top);
-        inked(cr, ol);
+        outline(cr, ol);
         for (int n = 1; n < 4; ++n) {
           const double ny = top + (ground - top) * n / 4;
           cairo_move_to(cr, x - w / 2, ny);
@@ -275,7 +253,7 @@ void levelEmblem(cairo_t* cr, Box b, int level) {
         cairo_restore(cr);
         setRgb(cr, hex(0x6ab84a));
         cairo_fill_preserve(cr);
-        inked(cr, ol * 0.8);
+        outline(cr, ol * 0.8);
       }
       break;
     }
@@ -284,20 +262,18 @@ void levelEmblem(cairo_t* cr, Box b, int level) {
       const double mr = s * 0.2;
       glow(cr, [&](cairo_t* c) { circle(c, b.r() - b.w * 0.22, b.y + b.h * 0.25, mr); }, mr * 0.6, hex(0xfff0b0), 0.8);
       circle(cr, b.r() - b.w * 0.22, b.y + b.h * 0.25, mr);
-      fillRadial(cr, b.r() - b.w * 0.22, b.y + b.h * 0.25, mr, hex(0xfffbe0), hex(0xf0c860));
-      circle(cr, b.r() - b.w * 0.22, b.y + b.h * 0.25, mr);
-      inked(cr, ol);
+      fillRadialPreserve(cr, b.r() - b.w * 0.22, b.y + b.h * 0.25, mr, hex(0xfffbe0), hex(0xf0c860));
+      outline(cr, ol);
       for (int k = 0; k < 2; ++k) {
         const double x0 = b.x + b.w * (0.06 + k * 0.44), x1 = x0 + b.w * 0.44;
         const double eave = ground - b.h * (0.28 + k * 0.08);
         cairo_rectangle(cr, x0 + b.w * 0.04, eave, x1 - x0 - b.w * 0.08, ground - eave);
-        fillVertical(cr, eave, ground, hex(0xe8dcc0), hex(0xa89870));
-        cairo_rectangle(cr, x0 + b.w * 0.04, eave, x1 - x0 - b.w * 0.08, ground - eave);
-        inked(cr, ol);
+        fillVerticalPreserve(cr, eave, ground, hex(0xe8dcc0), hex(0xa89870));
+        outline(cr, ol);
         cairo_rectangle(cr, (x0 + x1) / 2 - b.w * 0.05, eave + (ground - eave) * 0.3, b.w * 0.1, (ground - eave) * 0.5);
         setRgb(cr, hex(0xffc850));
         cairo_fill_preserve(cr);
-        inked(cr, ol * 0.8);
+        outline(cr, ol * 0.8);
         roof(cr, x0 + b.w * 0.02, x1 - b.w * 0.02, eave, b.h * 0.16, hex(0x3a4a6a), ol);
       }
       break;

@@ -288,7 +288,6 @@ void paintSlotBase(cairo_t* cr, const FrameSpec& f) {
   setLinear(cr, cx - r, cy - r, cx + r, cy + r, {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, r * 0.02));
-  cairo_new_path(cr);
   for (int i = 0; i < 24; ++i) {
     const double a = i * M_PI / 12;
     circle(cr, cx + std::cos(a) * r * 0.93, cy + std::sin(a) * r * 0.93, r * 0.025);
@@ -450,7 +449,6 @@ void nineSlice(cairo_t* cr, const FrameSpec& f, Rgb frameColour, bool seal) {
   cairo_restore(cr);
   outer(cr);
   outline(cr, std::max(1.2, fw * 0.12));
-  cairo_new_path(cr);
   const Box field = o.inset(fw);
   const double fr = r - fw * 0.6;
   auto fpath = [field, fr](cairo_t* c) { roundRect(c, field, fr); };
@@ -486,7 +484,6 @@ void nineSlice(cairo_t* cr, const FrameSpec& f, Rgb frameColour, bool seal) {
     else
       circle(cr, x, y, fw * 0.3);
     outline(cr, std::max(0.8, fw * 0.06), pal::goldDark);
-    cairo_new_path(cr);
   }
 }
 }  // namespace

@@ -53,17 +53,8 @@ void arrowRight(cairo_t* cr, double x, double y, double len, double s) {
   cairo_line_to(cr, x + len - s * 0.6, y + s * 0.25);
   cairo_line_to(cr, x, y + s * 0.25);
   cairo_close_path(cr);
-  fillVertical(cr, y - s * 0.6, y + s * 0.6, pal::goldLight, pal::goldDeep);
-  cairo_move_to(cr, x, y - s * 0.25);
-  cairo_line_to(cr, x + len - s * 0.6, y - s * 0.25);
-  cairo_line_to(cr, x + len - s * 0.6, y - s * 0.6);
-  cairo_line_to(cr, x + len, y);
-  cairo_line_to(cr, x + len - s * 0.6, y + s * 0.6);
-  cairo_line_to(cr, x + len - s * 0.6, y + s * 0.25);
-  cairo_line_to(cr, x, y + s * 0.25);
-  cairo_close_path(cr);
+  fillVerticalPreserve(cr, y - s * 0.6, y + s * 0.6, pal::goldLight, pal::goldDeep);
   outline(cr, std::max(1.0, s * 0.1));
-  cairo_new_path(cr);
 }
 
 // The jump button as it looks in the run, small.
@@ -142,7 +133,6 @@ void paintHelpJump2(cairo_t* cr, const FrameSpec& f) {
     setRgb(cr, pal::white);
     cairo_fill_preserve(cr);
     outline(cr, 1.2);
-    cairo_new_path(cr);
   }
   vignetteEnd(cr, b);
 }
@@ -209,7 +199,6 @@ void paintHelpHornet(cairo_t* cr, const FrameSpec& f) {
   setRgb(cr, hex(0xfff2a0));
   cairo_fill_preserve(cr);
   outline(cr, 1.5, hex(0xe07a1a));
-  cairo_new_path(cr);
   hornet(cr, hx, hy, b.h * 0.75, 0.2);
   cairo_restore(cr);
   vignetteEnd(cr, b);
@@ -316,7 +305,6 @@ void paintGameOverPicture(cairo_t* cr, const FrameSpec& f) {
     setRgb(cr, hex(0xffe23a));
     cairo_fill_preserve(cr);
     outline(cr, std::max(0.8, r * 0.01));
-    cairo_new_path(cr);
   }
   hornet(cr, cx - r * 0.35, cy - r * 0.42, r * 0.5, 0.3);
   cairo_restore(cr);
@@ -339,10 +327,8 @@ void paintRatingPicture(cairo_t* cr, const FrameSpec& f) {
     const double sr = b.w * (k == 2 ? 0.1 : 0.08);
     softShadow(cr, [&](cairo_t* c) { star(c, sx, sy, sr, sr * 0.45, 5, 0); }, 0, 2, 3, 0.4);
     star(cr, sx, sy, sr, sr * 0.45, 5, 0);
-    fillRadial(cr, sx, sy, sr, pal::goldLight, pal::goldDeep);
-    star(cr, sx, sy, sr, sr * 0.45, 5, 0);
+    fillRadialPreserve(cr, sx, sy, sr, pal::goldLight, pal::goldDeep);
     outline(cr, std::max(1.0, sr * 0.1));
-    cairo_new_path(cr);
   }
   ellipse(cr, cx, b.b() - b.h * 0.05, b.w * 0.25, b.h * 0.03);
   setRgb(cr, pal::ink, 0.3);
@@ -375,7 +361,6 @@ void paintSenseiPicture(cairo_t* cr, const FrameSpec& f) {
   cairo_fill(cr);
   sp(cr);
   outline(cr, 1.5, pal::woodDark);
-  cairo_new_path(cr);
   for (double y : {scroll.y, scroll.b()}) {
     roundRect(cr, Box{scroll.x - b.w * 0.04, y - b.h * 0.015, scroll.w + b.w * 0.08, b.h * 0.03}, b.h * 0.012);
     fillVertical(cr, y - b.h * 0.015, y + b.h * 0.015, pal::woodLight, pal::woodDark);

@@ -47,7 +47,6 @@ void cornerFitting(cairo_t* cr, double x, double y, double s, int sx, int sy) {
   setLinear(cr, x - s, y - s, x + s, y + s, {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDeep}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(0.8, s * 0.06), pal::goldDark);
-  cairo_new_path(cr);
   const double rx = x + sx * s * 0.2, ry = y + sy * s * 0.2;
   circle(cr, rx, ry, s * 0.09);
   fillRadial(cr, rx, ry, s * 0.09, pal::goldLight, pal::goldDark);
@@ -72,7 +71,6 @@ void panel(cairo_t* cr, Box b, Rng& rng, const PanelStyle& st) {
   cairo_new_path(cr);
   outer(cr);
   outline(cr, std::max(1.5, fw * 0.14));
-  cairo_new_path(cr);
   // Bevel: light on the top-left inside of the rim.
   roundRect(cr, b.inset(std::max(1.5, fw * 0.14)), r - fw * 0.14);
   setRgb(cr, pal::white, 0.25);
@@ -113,7 +111,6 @@ void paperCard(cairo_t* cr, Box b, Rng& rng, double radius, Rgb edge, bool shado
   cairo_new_path(cr);
   path(cr);
   outline(cr, 1.6);
-  cairo_new_path(cr);
   goldStroke(cr, [in, radius, e](cairo_t* c) { roundRect(c, in, std::max(1.0, radius - e)); }, in, 1.3);
 }
 
@@ -142,7 +139,6 @@ void plaque(cairo_t* cr, Box b, double radius, Rgb body) {
   setLinear(cr, 0, b.y, 0, b.b(), {{0, pal::goldLight}, {0.45, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, b.h * 0.045));
-  cairo_new_path(cr);
   const double e = std::max(2.0, b.h * 0.1);
   const Box in = b.inset(e);
   auto inner = [in, radius, e](cairo_t* c) { roundRect(c, in, std::max(1.0, radius - e)); };
@@ -161,7 +157,6 @@ void roundButton(cairo_t* cr, double cx, double cy, double r, Rgb body) {
   setLinear(cr, cx - r, cy - r, cx + r * 0.6, cy + r, {{0, pal::goldLight}, {0.4, pal::gold}, {0.8, pal::goldDeep}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, r * 0.05));
-  cairo_new_path(cr);
   const double ri = r * 0.8;
   // A thin engraved groove on the ring.
   circle(cr, cx, cy, r * 0.9);
@@ -211,7 +206,6 @@ void pillButton(cairo_t* cr, Box b, Rgb body, double radius) {
   cairo_stroke(cr);
   path(cr);
   outline(cr, std::max(1.0, b.h * 0.04));
-  cairo_new_path(cr);
 }
 
 void closeButton(cairo_t* cr, Box b) {
@@ -231,7 +225,6 @@ void koban(cairo_t* cr, double cx, double cy, double rx, double ry, double rot) 
   setLinear(cr, -rx, -ry, rx * 0.7, ry, {{0, pal::goldLight}, {0.35, pal::gold}, {0.75, pal::goldDeep}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(0.8, rx * 0.07), pal::goldDark);
-  cairo_new_path(cr);
   // The raised rim, then the hammered face with its horizontal striations.
   const double ix = rx * 0.82, iy = ry * 0.86;
   ellipse(cr, 0, 0, ix, iy);
@@ -270,7 +263,6 @@ void koban(cairo_t* cr, double cx, double cy, double rx, double ry, double rot) 
   cairo_new_path(cr);
   ellipse(cr, 0, 0, rx, ry);
   outline(cr, std::max(0.8, rx * 0.06), pal::ink, 0.8);
-  cairo_new_path(cr);
   cairo_restore(cr);
 }
 
@@ -316,7 +308,6 @@ void shurikenStar(cairo_t* cr, double cx, double cy, double r, double rot, bool 
   cairo_fill(cr);
   cairo_restore(cr);
   outline(cr, std::max(0.8, r * 0.06));
-  cairo_new_path(cr);
   // Edge highlight lines along the blades.
   for (int i = 0; i < 4; ++i) {
     const double a = i * M_PI / 2 - M_PI / 2;
@@ -328,10 +319,8 @@ void shurikenStar(cairo_t* cr, double cx, double cy, double r, double rot, bool 
   cairo_stroke(cr);
   // The centre ring with its hole.
   circle(cr, 0, 0, r * 0.2);
-  fillRadial(cr, 0, 0, r * 0.2, hex(0x8a96a4), hex(0x2a323c));
-  circle(cr, 0, 0, r * 0.2);
+  fillRadialPreserve(cr, 0, 0, r * 0.2, hex(0x8a96a4), hex(0x2a323c));
   outline(cr, std::max(0.6, r * 0.04));
-  cairo_new_path(cr);
   circle(cr, 0, 0, r * 0.08);
   setRgb(cr, pal::ink);
   cairo_fill(cr);
@@ -381,14 +370,11 @@ void katana(cairo_t* cr, double x0, double y0, double x1, double y1, double t, b
     cairo_restore(cr);
   }
   outline(cr, std::max(0.7, t * 0.12));
-  cairo_new_path(cr);
   // Grip: dark wrap with diamonds, a gold pommel cap.
   const Box g{0, -t * 0.4, grip, t * 0.8};
   roundRect(cr, g, t * 0.3);
-  fillVertical(cr, g.y, g.b(), hex(0x3c2a5a), hex(0x120c1c));
-  roundRect(cr, g, t * 0.3);
+  fillVerticalPreserve(cr, g.y, g.b(), hex(0x3c2a5a), hex(0x120c1c));
   outline(cr, std::max(0.7, t * 0.12));
-  cairo_new_path(cr);
   const int diamonds = std::max(3, static_cast<int>(grip / (t * 0.7)));
   for (int i = 0; i < diamonds; ++i) {
     const double dx = t * 0.35 + (grip - t * 0.7) * (i + 0.5) / diamonds;
@@ -408,7 +394,6 @@ void katana(cairo_t* cr, double x0, double y0, double x1, double y1, double t, b
   setLinear(cr, grip, -t, grip + t * 0.5, t, {{0, pal::goldLight}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(0.7, t * 0.1));
-  cairo_new_path(cr);
   cairo_restore(cr);
 }
 
@@ -440,7 +425,6 @@ void padlock(cairo_t* cr, Box b) {
   setLinear(cr, body.x, body.y, body.r(), body.b(), {{0, pal::goldLight}, {0.45, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, w * 0.05));
-  cairo_new_path(cr);
   gloss(cr, all, body, 0.4);
   // Keyhole.
   cairo_new_path(cr);
@@ -482,25 +466,16 @@ void medal(cairo_t* cr, double cx, double cy, double r, Rgb metal, bool ribbon) 
       cairo_line_to(cr, cx + s * r * 0.3, cy + r * 1.7);
       cairo_line_to(cr, cx - s * r * 0.25, cy + r * 0.2);
       cairo_close_path(cr);
-      fillVertical(cr, cy, cy + r * 1.7, pal::lacquerLight, pal::lacquerDark);
-      cairo_move_to(cr, cx + s * r * 0.15, cy - r * 0.2);
-      cairo_line_to(cr, cx + s * r * 0.75, cy + r * 1.5);
-      cairo_line_to(cr, cx + s * r * 0.45, cy + r * 1.32);
-      cairo_line_to(cr, cx + s * r * 0.3, cy + r * 1.7);
-      cairo_line_to(cr, cx - s * r * 0.25, cy + r * 0.2);
-      cairo_close_path(cr);
+      fillVerticalPreserve(cr, cy, cy + r * 1.7, pal::lacquerLight, pal::lacquerDark);
       outline(cr, std::max(0.8, r * 0.06));
-      cairo_new_path(cr);
     }
   }
   auto disc = [cx, cy, r](cairo_t* c) { circle(c, cx, cy, r); };
   softShadow(cr, disc, 0, r * 0.06, r * 0.12, 0.45);
   cairo_new_path(cr);
   disc(cr);
-  fillRadial(cr, cx, cy, r, lighten(metal, 0.55), darken(metal, 0.4));
-  disc(cr);
+  fillRadialPreserve(cr, cx, cy, r, lighten(metal, 0.55), darken(metal, 0.4));
   outline(cr, std::max(0.8, r * 0.07));
-  cairo_new_path(cr);
   circle(cr, cx, cy, r * 0.78);
   fillRadial(cr, cx, cy, r * 0.78, lighten(metal, 0.3), darken(metal, 0.2));
   circle(cr, cx, cy, r * 0.78);
@@ -841,7 +816,6 @@ void chevron(cairo_t* cr, Box b, int dir, Rgb body) {
   setLinear(cr, 0, -h, 0, h, {{0, lighten(body, 0.45)}, {0.5, body}, {1, darken(body, 0.4)}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, w * 0.09));
-  cairo_new_path(cr);
   cairo_move_to(cr, -w * 0.5, -h * 0.72);
   cairo_line_to(cr, w * 0.62, -h * 0.08);
   setRgb(cr, pal::white, 0.55);
