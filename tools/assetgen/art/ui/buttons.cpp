@@ -111,11 +111,7 @@ void paintPause(cairo_t* cr, const FrameSpec& f) {
   for (int s = -1; s <= 1; s += 2) {
     const Box bar{b.cx() + s * r * 0.22 - r * 0.12, b.cy() - r * 0.36, r * 0.24, r * 0.72};
     roundRect(cr, bar, r * 0.06);
-    setRgb(cr, pal::ink);
-    cairo_set_line_width(cr, r * 0.09);
-    cairo_stroke_preserve(cr);
-    setRgb(cr, pal::paper);
-    cairo_fill(cr);
+    inkedFill(cr, pal::paper, r * 0.09);
   }
 }
 
@@ -345,22 +341,11 @@ void turnArrow(cairo_t* cr, const FrameSpec& f, int dir) {
   cairo_line_to(cr, ax + r * 0.2, ay - r * 0.02);
   cairo_line_to(cr, ax, ay + r * 0.26);
   cairo_close_path(cr);
-  cairo_path_t* p = cairo_copy_path(cr);
-  setRgb(cr, pal::ink);
-  cairo_set_line_width(cr, r * 0.09);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke(cr);
-  cairo_append_path(cr, p);
-  setRgb(cr, pal::paper);
-  cairo_fill(cr);
-  cairo_path_destroy(p);
+  inkedFill(cr, pal::paper, r * 0.09);
   // A card outline under the arrow.
   roundRect(cr, Box{-r * 0.22, r * 0.05, r * 0.44, r * 0.42}, r * 0.06);
-  setRgb(cr, pal::ink);
-  cairo_set_line_width(cr, r * 0.08);
-  cairo_stroke_preserve(cr);
-  setRgb(cr, pal::paper);
-  cairo_fill(cr);
+  inkedFill(cr, pal::paper, r * 0.08);
   cairo_restore(cr);
 }
 }  // namespace
@@ -416,12 +401,7 @@ void paintTrophyIcon(cairo_t* cr, const FrameSpec& f) {
   for (int k = -1; k <= 1; k += 2) {
     cairo_new_path(cr);
     cairo_arc(cr, cx + k * s * 0.32, top + s * 0.18, s * 0.13, 0, 2 * M_PI);
-    setRgb(cr, pal::ink);
-    cairo_set_line_width(cr, s * 0.09);
-    cairo_stroke_preserve(cr);
-    setRgb(cr, pal::goldDeep);
-    cairo_set_line_width(cr, s * 0.05);
-    cairo_stroke(cr);
+    inkedStroke(cr, pal::goldDeep, s * 0.09, s * 0.05);
   }
   softShadow(cr, cup, 0, s * 0.03, s * 0.05, 0.5);
   cairo_new_path(cr);

@@ -75,15 +75,8 @@ void paintJumpButton(cairo_t* cr, const FrameSpec& f) {
     cairo_line_to(cr, 0, y + t);
     cairo_line_to(cr, -w, y + w * 0.75 + t);
     cairo_close_path(cr);
-    cairo_path_t* p = cairo_copy_path(cr);
-    setRgb(cr, pal::ink);
-    cairo_set_line_width(cr, r * 0.07);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_stroke(cr);
-    cairo_append_path(cr, p);
-    setRgb(cr, k == 0 ? pal::white : (lit ? hex(0xfff0a0) : pal::paper), k == 0 ? 1.0 : 0.85);
-    cairo_fill(cr);
-    cairo_path_destroy(p);
+    inkedFill(cr, k == 0 ? pal::white : (lit ? hex(0xfff0a0) : pal::paper), r * 0.07, k == 0 ? 1.0 : 0.85);
   }
   cairo_restore(cr);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -60,45 +61,35 @@ void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points
 }
 
 namespace {
-void setVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha) {
-  setLinear(cr, 0, y0, 0, y1, {{0, top, alpha}, {1, bottom, alpha}});
+// Each fill comes twice: the plain one uses the path up, the Preserve one keeps it for an outline.
+using Finish = void (*)(cairo_t*);
+void vertical(cairo_t* cr, Finish finish, double y0, double y1, std::initializer_list<Stop> stops) {
+  setLinear(cr, 0, y0, 0, y1, stops);
+  finish(cr);
 }
-void setVertical3(cairo_t* cr, double y0, double y1, Rgb top, Rgb mid, Rgb bottom) {
-  setLinear(cr, 0, y0, 0, y1, {{0, top}, {0.5, mid}, {1, bottom}});
-}
-void setLitRound(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha) {
+void litRound(cairo_t* cr, Finish finish, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha) {
   setRadial(cr, cx - r * 0.35, cy - r * 0.4, r * 0.05, cx, cy, r * 1.05, {{0, inner, alpha}, {1, outer, alpha}});
+  finish(cr);
 }
 }  // namespace
 
 void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha) {
-  setVertical(cr, y0, y1, top, bottom, alpha);
-  cairo_fill(cr);
+  vertical(cr, cairo_fill, y0, y1, {{0, top, alpha}, {1, bottom, alpha}});
 }
-
 void fillVerticalPreserve(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha) {
-  setVertical(cr, y0, y1, top, bottom, alpha);
-  cairo_fill_preserve(cr);
+  vertical(cr, cairo_fill_preserve, y0, y1, {{0, top, alpha}, {1, bottom, alpha}});
 }
-
 void fillVertical3(cairo_t* cr, double y0, double y1, Rgb top, Rgb mid, Rgb bottom) {
-  setVertical3(cr, y0, y1, top, mid, bottom);
-  cairo_fill(cr);
+  vertical(cr, cairo_fill, y0, y1, {{0, top}, {0.5, mid}, {1, bottom}});
 }
-
 void fillVertical3Preserve(cairo_t* cr, double y0, double y1, Rgb top, Rgb mid, Rgb bottom) {
-  setVertical3(cr, y0, y1, top, mid, bottom);
-  cairo_fill_preserve(cr);
+  vertical(cr, cairo_fill_preserve, y0, y1, {{0, top}, {0.5, mid}, {1, bottom}});
 }
-
 void fillRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha) {
-  setLitRound(cr, cx, cy, r, inner, outer, alpha);
-  cairo_fill(cr);
+  litRound(cr, cairo_fill, cx, cy, r, inner, outer, alpha);
 }
-
 void fillRadialPreserve(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double alpha) {
-  setLitRound(cr, cx, cy, r, inner, outer, alpha);
-  cairo_fill_preserve(cr);
+  litRound(cr, cairo_fill_preserve, cx, cy, r, inner, outer, alpha);
 }
 
 namespace {
@@ -234,6 +225,27 @@ void outline(cairo_t* cr, double width, Rgb c, double alpha) {
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_stroke(cr);
+}
+
+namespace {
+void inkEdge(cairo_t* cr, double width) {
+  setRgb(cr, pal::ink);
+  cairo_set_line_width(cr, width);
+  cairo_stroke_preserve(cr);
+}
+}  // namespace
+
+void inkedStroke(cairo_t* cr, Rgb c, double inkWidth, double width) {
+  inkEdge(cr, inkWidth);
+  setRgb(cr, c);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
+void inkedFill(cairo_t* cr, Rgb c, double inkWidth, double alpha) {
+  inkEdge(cr, inkWidth);
+  setRgb(cr, c, alpha);
+  cairo_fill(cr);
 }
 
 void gloss(cairo_t* cr, const PathFn& path, Box b, double strength) {

@@ -104,6 +104,10 @@ void innerShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double b
 // Inks the current path's outline with a width in user units; the path is used up.
 void outline(cairo_t* cr, double width, Rgb c = pal::ink, double alpha = 1.0);
 
+// The current path in a colour over a dark ink edge inkWidth wide: stroked width wide, or filled. Uses the path up.
+void inkedStroke(cairo_t* cr, Rgb c, double inkWidth, double width);
+void inkedFill(cairo_t* cr, Rgb c, double inkWidth, double alpha = 1.0);
+
 // Glossy highlight band over the top part of a shape (clipped to the shape).
 void gloss(cairo_t* cr, const PathFn& path, Box b, double strength = 0.45);
 

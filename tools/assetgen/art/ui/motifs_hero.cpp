@@ -292,13 +292,8 @@ void sensei(cairo_t* cr, double cx, double footY, double h) {
   cairo_new_path(cr);
   cairo_move_to(cr, -h * 0.3, 0);
   cairo_line_to(cr, -h * 0.36, -h * 0.95);
-  setRgb(cr, pal::ink);
-  cairo_set_line_width(cr, h * 0.045);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke_preserve(cr);
-  setRgb(cr, hex(0x8a5a2e));
-  cairo_set_line_width(cr, h * 0.03);
-  cairo_stroke(cr);
+  inkedStroke(cr, hex(0x8a5a2e), h * 0.045, h * 0.03);
   circle(cr, -h * 0.365, -h * 0.97, h * 0.04);
   fillRadial(cr, -h * 0.365, -h * 0.97, h * 0.04, hex(0xc08a50), hex(0x5a3418));
   // Robe: a wide kimono with long sleeves.

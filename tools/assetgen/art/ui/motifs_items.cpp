@@ -199,12 +199,7 @@ void bomb(cairo_t* cr, double cx, double cy, double r, bool lit) {
   cairo_new_path(cr);
   cairo_move_to(cr, cx + r * 0.35, cy - r * 1.0);
   cairo_curve_to(cr, cx + r * 0.55, cy - r * 1.35, cx + r * 0.9, cy - r * 1.2, cx + r * 0.95, cy - r * 1.45);
-  setRgb(cr, pal::ink);
-  cairo_set_line_width(cr, r * 0.16);
-  cairo_stroke_preserve(cr);
-  setRgb(cr, hex(0xc8a070));
-  cairo_set_line_width(cr, r * 0.09);
-  cairo_stroke(cr);
+  inkedStroke(cr, hex(0xc8a070), r * 0.16, r * 0.09);
   body(cr);
   fillRadial(cr, cx, cy, r, hex(0x8a7a6a), hex(0x1e1a18));
   // Rope band of the clay pot grenade.
@@ -256,12 +251,7 @@ void kusarigama(cairo_t* cr, Box b) {
     cairo_rotate(cr, a);
     ellipse(cr, 0, 0, s * 0.035, s * (i % 2 ? 0.012 : 0.022));
     cairo_restore(cr);
-    setRgb(cr, pal::ink);
-    cairo_set_line_width(cr, s * 0.02);
-    cairo_stroke_preserve(cr);
-    setRgb(cr, pal::steel);
-    cairo_set_line_width(cr, s * 0.01);
-    cairo_stroke(cr);
+    inkedStroke(cr, pal::steel, s * 0.02, s * 0.01);
   }
   circle(cr, b.x + b.w * 0.9, b.y + b.h * 0.72, s * 0.07);
   fillRadialPreserve(cr, b.x + b.w * 0.9, b.y + b.h * 0.72, s * 0.07, hex(0xd0d8e0), hex(0x40464e));
@@ -272,12 +262,7 @@ void kusarigama(cairo_t* cr, Box b) {
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  setRgb(cr, pal::ink);
-  cairo_set_line_width(cr, s * 0.1);
-  cairo_stroke_preserve(cr);
-  setRgb(cr, hex(0x9a6434));
-  cairo_set_line_width(cr, s * 0.07);
-  cairo_stroke(cr);
+  inkedStroke(cr, hex(0x9a6434), s * 0.1, s * 0.07);
   for (int i = 1; i < 6; ++i) {
     const double t = i / 6.0;
     const double x = x0 + (x1 - x0) * t, y = y0 + (y1 - y0) * t;
@@ -577,13 +562,8 @@ void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
   cairo_new_path(cr);
   cairo_move_to(cr, cx - s * 0.62, top + s * 0.05);
   cairo_line_to(cr, cx + s * 0.62, top + s * 0.05);
-  setRgb(cr, pal::ink);
-  cairo_set_line_width(cr, s * 0.06);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_stroke_preserve(cr);
-  setRgb(cr, hex(0xc8b060));
-  cairo_set_line_width(cr, s * 0.035);
-  cairo_stroke(cr);
+  inkedStroke(cr, hex(0xc8b060), s * 0.06, s * 0.035);
   auto tunic = [&](cairo_t* c) {
     cairo_move_to(c, cx - s * 0.14, top + s * 0.03);
     cairo_line_to(c, cx - s * 0.56, top + s * 0.08);

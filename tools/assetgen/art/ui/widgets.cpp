@@ -501,12 +501,8 @@ void finishGlyph(cairo_t* cr, double s, Rgb fill) {
   cairo_restore(cr);
   cairo_new_path(cr);
   cairo_append_path(cr, path);
-  setRgb(cr, pal::ink);
-  cairo_set_line_width(cr, s * 0.075);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_stroke_preserve(cr);
-  setRgb(cr, fill);
-  cairo_fill(cr);
+  inkedFill(cr, fill, s * 0.075);
   cairo_path_destroy(path);
 }
 
@@ -659,28 +655,9 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
       cairo_line_to(cr, s * 0.82, s * 0.27);
       cairo_line_to(cr, s * 0.37, s * 0.37);
       cairo_close_path(cr);
+      // Union by filling in one go with the outline drawn under.
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-      {
-        // Union by filling in one go with the outline drawn under.
-        cairo_path_t* p = cairo_copy_path(cr);
-        cairo_new_path(cr);
-        cairo_save(cr);
-        cairo_translate(cr, s * 0.015, s * 0.04);
-        cairo_append_path(cr, p);
-        setRgb(cr, pal::ink, 0.45);
-        cairo_set_line_width(cr, s * 0.09);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke_preserve(cr);
-        cairo_fill(cr);
-        cairo_restore(cr);
-        cairo_append_path(cr, p);
-        setRgb(cr, pal::ink);
-        cairo_set_line_width(cr, s * 0.075);
-        cairo_stroke_preserve(cr);
-        setRgb(cr, fill);
-        cairo_fill(cr);
-        cairo_path_destroy(p);
-      }
+      finishGlyph(cr, s, fill);
       break;
     }
     case Glyph::Speaker: {
@@ -697,12 +674,7 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
         const double rr = s * (0.14 + k * 0.14);
         cairo_new_path(cr);
         cairo_arc(cr, s * 0.54, s * 0.5, rr, -0.8, 0.8);
-        setRgb(cr, pal::ink);
-        cairo_set_line_width(cr, s * 0.13);
-        cairo_stroke_preserve(cr);
-        setRgb(cr, fill);
-        cairo_set_line_width(cr, s * 0.06);
-        cairo_stroke(cr);
+        inkedStroke(cr, fill, s * 0.13, s * 0.06);
       }
       break;
     }
@@ -713,18 +685,8 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
       roundRect(cr, Box{-a * 1.3, -w, a * 2.6, w * 2}, w * 0.6);
       roundRect(cr, Box{-w, -a * 1.3, w * 2, a * 2.6}, w * 0.6);
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-      {
-        cairo_path_t* p = cairo_copy_path(cr);
-        cairo_new_path(cr);
-        cairo_append_path(cr, p);
-        setRgb(cr, pal::ink);
-        cairo_set_line_width(cr, s * 0.08);
-        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-        cairo_stroke_preserve(cr);
-        setRgb(cr, fill);
-        cairo_fill(cr);
-        cairo_path_destroy(p);
-      }
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      inkedFill(cr, fill, s * 0.08);
       break;
     }
     case Glyph::Plus: {
@@ -732,16 +694,8 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
       cairo_translate(cr, s / 2, s / 2);
       roundRect(cr, Box{-a, -w, a * 2, w * 2}, w * 0.5);
       roundRect(cr, Box{-w, -a, w * 2, a * 2}, w * 0.5);
-      cairo_path_t* p = cairo_copy_path(cr);
-      cairo_new_path(cr);
-      cairo_append_path(cr, p);
-      setRgb(cr, pal::ink);
-      cairo_set_line_width(cr, s * 0.08);
       cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-      cairo_stroke_preserve(cr);
-      setRgb(cr, fill);
-      cairo_fill(cr);
-      cairo_path_destroy(p);
+      inkedFill(cr, fill, s * 0.08);
       break;
     }
     case Glyph::Back: {
@@ -783,12 +737,7 @@ void offSlash(cairo_t* cr, double cx, double cy, double s) {
   cairo_new_path(cr);
   cairo_move_to(cr, cx - s * 0.38, cy - s * 0.38);
   cairo_line_to(cr, cx + s * 0.38, cy + s * 0.38);
-  setRgb(cr, pal::ink);
-  cairo_set_line_width(cr, s * 0.2);
-  cairo_stroke_preserve(cr);
-  setRgb(cr, hex(0xe03a2a));
-  cairo_set_line_width(cr, s * 0.12);
-  cairo_stroke(cr);
+  inkedStroke(cr, hex(0xe03a2a), s * 0.2, s * 0.12);
   cairo_restore(cr);
 }
 
