@@ -37,6 +37,21 @@ void addStops(cairo_pattern_t* p, const Stop* b, const Stop* e) {
 
 double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// An ARGB32 image of w x h whose pixel (i, j) is px(i, j), premultiplied 0xAARRGGBB.
+template <class Px>
+SurfacePtr pixels(int w, int h, Px&& px) {
+  SurfacePtr img(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  cairo_surface_flush(img.get());
+  unsigned char* data = cairo_image_surface_get_data(img.get());
+  int stride = cairo_image_surface_get_stride(img.get());
+  for (int j = 0; j < h; ++j) {
+    auto* row = reinterpret_cast<std::uint32_t*>(data + j * stride);
+    for (int i = 0; i < w; ++i) row[i] = px(i, j);
+  }
+  cairo_surface_mark_dirty(img.get());
+  return img;
+}
+
 }  // namespace
 
 // ---- randomness -------------------------------------------------------------------------------------
@@ -189,21 +204,13 @@ double deviceScale(cairo_t* cr) {
 void grain(cairo_t* cr, double x, double y, double w, double h, double amount, std::uint64_t seed,
            double originX) {
   constexpr int kTile = 128;
-  SurfacePtr tile(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kTile, kTile));
-  cairo_surface_flush(tile.get());
-  unsigned char* data = cairo_image_surface_get_data(tile.get());
-  int stride = cairo_image_surface_get_stride(tile.get());
-  for (int j = 0; j < kTile; ++j) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + j * stride);
-    for (int i = 0; i < kTile; ++i) {
-      double v = hash01(seed, i, j);
-      double a = std::fabs(v - 0.5) * 2.0 * amount;
-      auto A = static_cast<std::uint32_t>(std::lround(clamp01(a) * 255));
-      std::uint32_t c = v > 0.5 ? A : 0;  // premultiplied white or black
-      row[i] = (A << 24) | (c << 16) | (c << 8) | c;
-    }
-  }
-  cairo_surface_mark_dirty(tile.get());
+  SurfacePtr tile = pixels(kTile, kTile, [&](int i, int j) {
+    double v = hash01(seed, i, j);
+    double a = std::fabs(v - 0.5) * 2.0 * amount;
+    auto A = static_cast<std::uint32_t>(std::lround(clamp01(a) * 255));
+    std::uint32_t c = v > 0.5 ? A : 0;  // premultiplied white or black
+    return (A << 24) | (c << 16) | (c << 8) | c;
+  });
   PatternPtr p(cairo_pattern_create_for_surface(tile.get()));
   cairo_pattern_set_extend(p.get(), CAIRO_EXTEND_REPEAT);
   cairo_pattern_set_filter(p.get(), CAIRO_FILTER_NEAREST);
@@ -227,24 +234,16 @@ void mottle(cairo_t* cr, double x, double y, double w, double h, double cell, Rg
   int nw = static_cast<int>(std::ceil(w / cell)) + 3;
   int nh = static_cast<int>(std::ceil(h / cell)) + 3;
   if (nw <= 0 || nh <= 0) return;
-  SurfacePtr img(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, nw, nh));
-  cairo_surface_flush(img.get());
-  unsigned char* data = cairo_image_surface_get_data(img.get());
-  int stride = cairo_image_surface_get_stride(img.get());
-  for (int j = 0; j < nh; ++j) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + j * stride);
-    for (int i = 0; i < nw; ++i) {
-      double v = hash01(seed, i0 + i, j0 + j);
-      v = v * v;
-      double a = clamp01(v * alpha);
-      auto A = static_cast<std::uint32_t>(std::lround(a * 255));
-      auto R = static_cast<std::uint32_t>(std::lround(c.r * a * 255));
-      auto G = static_cast<std::uint32_t>(std::lround(c.g * a * 255));
-      auto B = static_cast<std::uint32_t>(std::lround(c.b * a * 255));
-      row[i] = (A << 24) | (R << 16) | (G << 8) | B;
-    }
-  }
-  cairo_surface_mark_dirty(img.get());
+  SurfacePtr img = pixels(nw, nh, [&](int i, int j) {
+    double v = hash01(seed, i0 + i, j0 + j);
+    v = v * v;
+    double a = clamp01(v * alpha);
+    auto A = static_cast<std::uint32_t>(std::lround(a * 255));
+    auto R = static_cast<std::uint32_t>(std::lround(c.r * a * 255));
+    auto G = static_cast<std::uint32_t>(std::lround(c.g * a * 255));
+    auto B = static_cast<std::uint32_t>(std::lround(c.b * a * 255));
+    return (A << 24) | (R << 16) | (G << 8) | B;
+  });
   PatternPtr p(cairo_pattern_create_for_surface(img.get()));
   cairo_pattern_set_extend(p.get(), CAIRO_EXTEND_PAD);
   cairo_pattern_set_filter(p.get(), CAIRO_FILTER_BILINEAR);

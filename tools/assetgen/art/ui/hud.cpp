@@ -92,26 +92,7 @@ void paintCountDown(cairo_t* cr, const FrameSpec& f) {
   cairo_path_t* p = cairo_copy_path(cr);
   cairo_new_path(cr);
   softShadow(cr, [p](cairo_t* c) { cairo_append_path(c, p); }, 0, b.h * 0.02, b.h * 0.04, 0.6);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_append_path(cr, p);
-  setRgb(cr, pal::ink);
-  cairo_set_line_width(cr, b.h * 0.09);
-  cairo_stroke(cr);
-  cairo_append_path(cr, p);
-  setRgb(cr, pal::lacquer);
-  cairo_set_line_width(cr, b.h * 0.055);
-  cairo_stroke(cr);
-  cairo_append_path(cr, p);
-  setLinear(cr, 0, b.y, 0, b.b(), {{0, hex(0xfffbe0)}, {0.35, pal::goldLight}, {0.55, pal::gold}, {1, pal::goldDeep}});
-  cairo_fill(cr);
-  // Upper sheen clipped to the digit.
-  cairo_save(cr);
-  cairo_append_path(cr, p);
-  cairo_clip(cr);
-  cairo_rectangle(cr, b.x, b.y, b.w, b.h * 0.42);
-  setRgb(cr, pal::white, 0.25);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  gild(cr, p, b, Gilding{b.h * 0.09, b.h * 0.055, pal::lacquer, b.y, b.b(), hex(0xfffbe0), 0.35, 0.42, 0.25});
   cairo_path_destroy(p);
 }
 

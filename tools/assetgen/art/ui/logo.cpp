@@ -73,26 +73,8 @@ void paintLogo(cairo_t* cr, const FrameSpec& f) {
   cairo_path_t* p = wordmark(cr, Box{b.x + b.w * 0.08, b.y + b.h * 0.12, b.w * 0.84, b.h * 0.78});
   cairo_new_path(cr);
   softShadow(cr, [p](cairo_t* c) { cairo_append_path(c, p); }, b.h * 0.01, b.h * 0.03, b.h * 0.04, 0.7);
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_new_path(cr);
-  cairo_append_path(cr, p);
-  setRgb(cr, pal::ink);
-  cairo_set_line_width(cr, b.h * 0.075);
-  cairo_stroke(cr);
-  cairo_append_path(cr, p);
-  setRgb(cr, pal::goldDark);
-  cairo_set_line_width(cr, b.h * 0.04);
-  cairo_stroke(cr);
-  cairo_append_path(cr, p);
-  setLinear(cr, 0, b.y + b.h * 0.15, 0, b.y + b.h * 0.85, {{0, hex(0xfffbe6)}, {0.4, pal::goldLight}, {0.55, pal::gold}, {1, pal::goldDeep}});
-  cairo_fill(cr);
-  cairo_save(cr);
-  cairo_append_path(cr, p);
-  cairo_clip(cr);
-  cairo_rectangle(cr, b.x, b.y, b.w, b.h * 0.45);
-  setRgb(cr, pal::white, 0.22);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  gild(cr, p, b,
+       Gilding{b.h * 0.075, b.h * 0.04, pal::goldDark, b.y + b.h * 0.15, b.y + b.h * 0.85, hex(0xfffbe6), 0.4, 0.45, 0.22});
   cairo_path_destroy(p);
   // A shuriken dotting the wordmark's end, and a small seal at the lower right.
   shurikenStar(cr, b.r() - b.w * 0.07, b.y + b.h * 0.24, b.h * 0.11, 0.3);

@@ -741,6 +741,30 @@ void offSlash(cairo_t* cr, double cx, double cy, double s) {
   cairo_restore(cr);
 }
 
+void gild(cairo_t* cr, const cairo_path_t* text, Box b, const Gilding& g) {
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_new_path(cr);
+  cairo_append_path(cr, text);
+  setRgb(cr, pal::ink);
+  cairo_set_line_width(cr, g.ink);
+  cairo_stroke(cr);
+  cairo_append_path(cr, text);
+  setRgb(cr, g.rimColour);
+  cairo_set_line_width(cr, g.rim);
+  cairo_stroke(cr);
+  cairo_append_path(cr, text);
+  setLinear(cr, 0, g.faceTop, 0, g.faceBottom,
+            {{0, g.glint}, {g.lightAt, pal::goldLight}, {0.55, pal::gold}, {1, pal::goldDeep}});
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_append_path(cr, text);
+  cairo_clip(cr);
+  cairo_rectangle(cr, b.x, b.y, b.w, b.h * g.sheen);
+  setRgb(cr, pal::white, g.sheenAlpha);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 void chevron(cairo_t* cr, Box b, int dir, Rgb body) {
   cairo_save(cr);
   cairo_translate(cr, b.cx(), b.cy());

@@ -43,6 +43,18 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill = pal:
 // A red slash across a glyph (the "off" look of a switch).
 void offSlash(cairo_t* cr, double cx, double cy, double s);
 
+// Gold lettering along a text path: an ink rim, a coloured rim inside it, a gold face with a glint at its top,
+// and a sheen over the upper part of the box.
+struct Gilding {
+  double ink, rim;  // widths of the ink and of the coloured rim
+  Rgb rimColour;
+  double faceTop, faceBottom;  // the face's gradient, glint at the top to deep gold at the bottom
+  Rgb glint;
+  double lightAt;               // where light gold follows the glint
+  double sheen, sheenAlpha;     // height of the sheen from the top of the box, and its strength
+};
+void gild(cairo_t* cr, const cairo_path_t* text, Box b, const Gilding& g);
+
 // A chevron arrow pointing right (dir = +1) or left (dir = -1).
 void chevron(cairo_t* cr, Box b, int dir, Rgb body);
 
