@@ -27,9 +27,7 @@ void switchTile(cairo_t* cr, const FrameSpec& f, Glyph g, bool on) {
   const double r = tile.w * 0.28;
   const Rgb body = on ? pal::indigo : hex(0x4a4a54);
   auto path = [tile, r](cairo_t* c) { roundRect(c, tile, r); };
-  softShadow(cr, path, 0, m * 0.6, m * 1.2, 0.5);
-  cairo_new_path(cr);
-  path(cr);
+  castShadow(cr, path, 0, m * 0.6, m * 1.2, 0.5);
   setLinear(cr, tile.x, tile.y, tile.r(), tile.b(), {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, tile.w * 0.035));
@@ -75,9 +73,7 @@ void paintBadge(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2 * 0.88;
   auto disc = [&](cairo_t* c) { circle(c, b.cx(), b.cy(), r); };
-  softShadow(cr, disc, 0, r * 0.08, r * 0.15, 0.5);
-  cairo_new_path(cr);
-  disc(cr);
+  castShadow(cr, disc, 0, r * 0.08, r * 0.15, 0.5);
   fillRadialPreserve(cr, b.cx(), b.cy(), r, hex(0xff7a5a), hex(0xb01a10));
   outline(cr, std::max(1.0, r * 0.14), pal::white);
   disc(cr);
@@ -161,9 +157,7 @@ void paintMarketWideButton(cairo_t* cr, const FrameSpec& f) {
   const Box board{b.x + b.w * 0.05, b.y + b.h * 0.34, b.w * 0.9, b.h * 0.58};
   Rng rng(f.name);
   auto path = [board](cairo_t* c) { roundRect(c, board, board.h * 0.2); };
-  softShadow(cr, path, 0, board.h * 0.06, board.h * 0.12, 0.5);
-  cairo_new_path(cr);
-  path(cr);
+  castShadow(cr, path, 0, board.h * 0.06, board.h * 0.12, 0.5);
   fillVertical3(cr, board.y, board.b(), pal::woodLight, pal::wood, pal::woodDark);
   cairo_save(cr);
   path(cr);
@@ -184,9 +178,7 @@ void paintMarketWideButton(cairo_t* cr, const FrameSpec& f) {
     cairo_curve_to(c, x1 - b.w * 0.05, eave - b.h * 0.2, x1, eave - b.h * 0.05, x1 + b.w * 0.1, eave);
     cairo_close_path(c);
   };
-  softShadow(cr, roofPath, 0, b.h * 0.02, b.h * 0.04, 0.45);
-  cairo_new_path(cr);
-  roofPath(cr);
+  castShadow(cr, roofPath, 0, b.h * 0.02, b.h * 0.04, 0.45);
   fillVertical(cr, eave - b.h * 0.28, eave, hex(0x6a7c9a), hex(0x2a3448));
   cairo_save(cr);
   roofPath(cr);
@@ -226,9 +218,7 @@ void paintComingSoonBanner(cairo_t* cr, const FrameSpec& f) {
   outline(cr, std::max(0.8, b.h * 0.04));
   const Box band{b.x + tail, b.y + t * 0.3, b.w - 2 * tail, b.h - t * 1.6};
   auto bandPath = [band](cairo_t* c) { roundRect(c, band, band.h * 0.12); };
-  softShadow(cr, bandPath, 0, b.h * 0.05, b.h * 0.1, 0.5);
-  cairo_new_path(cr);
-  bandPath(cr);
+  castShadow(cr, bandPath, 0, b.h * 0.05, b.h * 0.1, 0.5);
   fillVertical3Preserve(cr, band.y, band.b(), pal::lacquerLight, pal::lacquer, pal::lacquerDark);
   outline(cr, std::max(0.8, b.h * 0.04));
   for (double y : {band.y + band.h * 0.14, band.b() - band.h * 0.14}) {
@@ -263,9 +253,7 @@ void paintTextField(cairo_t* cr, const FrameSpec& f) {
   const Box o = b.inset(b.h * 0.05, b.h * 0.06);
   const double r = o.h * 0.3;
   auto path = [o, r](cairo_t* c) { roundRect(c, o, r); };
-  softShadow(cr, path, 0, o.h * 0.05, o.h * 0.1, 0.5);
-  cairo_new_path(cr);
-  path(cr);
+  castShadow(cr, path, 0, o.h * 0.05, o.h * 0.1, 0.5);
   setLinear(cr, 0, o.y, 0, o.b(), {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, o.h * 0.035));
@@ -366,9 +354,7 @@ void paintGreenTick(cairo_t* cr, const FrameSpec& f) {
     cairo_curve_to(c, b.x + s * 0.28, b.y + s * 0.76, b.x + s * 0.2, b.y + s * 0.66, b.x + s * 0.1, b.y + s * 0.55);
     cairo_close_path(c);
   };
-  softShadow(cr, tick, s * 0.01, s * 0.03, s * 0.05, 0.5);
-  cairo_new_path(cr);
-  tick(cr);
+  castShadow(cr, tick, s * 0.01, s * 0.03, s * 0.05, 0.5);
   fillVerticalPreserve(cr, b.y, b.y + s, pal::jadeLight, pal::jadeDark);
   outline(cr, std::max(1.0, s * 0.03));
   cairo_move_to(cr, b.x + s * 0.52, b.y + s * 0.48);
@@ -403,9 +389,7 @@ void paintTrophyIcon(cairo_t* cr, const FrameSpec& f) {
     cairo_arc(cr, cx + k * s * 0.32, top + s * 0.18, s * 0.13, 0, 2 * M_PI);
     inkedStroke(cr, pal::goldDeep, s * 0.09, s * 0.05);
   }
-  softShadow(cr, cup, 0, s * 0.03, s * 0.05, 0.5);
-  cairo_new_path(cr);
-  cup(cr);
+  castShadow(cr, cup, 0, s * 0.03, s * 0.05, 0.5);
   setLinear(cr, cx - s * 0.32, 0, cx + s * 0.32, 0, {{0, pal::goldDeep}, {0.3, pal::goldLight}, {0.6, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, s * 0.035));

@@ -110,9 +110,7 @@ void paintHintBalloon(cairo_t* cr, const FrameSpec& f) {
     cairo_line_to(c, body.x + body.w * 0.3, body.y + 2);
     cairo_close_path(c);
   };
-  softShadow(cr, path, 0, b.h * 0.015, b.h * 0.035, 0.45);
-  cairo_new_path(cr);
-  path(cr);
+  castShadow(cr, path, 0, b.h * 0.015, b.h * 0.035, 0.45);
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   setRgb(cr, pal::paper);
   cairo_fill_preserve(cr);

@@ -211,6 +211,12 @@ void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double bl
   blurredPaint(cr, path, dx, dy, blur, colour, alpha, false, nullptr);
 }
 
+void castShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double blur, double alpha) {
+  softShadow(cr, path, dx, dy, blur, alpha);
+  cairo_new_path(cr);
+  path(cr);
+}
+
 void glow(cairo_t* cr, const PathFn& path, double blur, Rgb colour, double alpha) {
   blurredPaint(cr, path, 0, 0, blur, colour, alpha, false, nullptr);
 }

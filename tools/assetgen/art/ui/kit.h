@@ -96,6 +96,8 @@ void fillRadialPreserve(cairo_t* cr, double cx, double cy, double r, Rgb inner, 
 // Soft drop shadow of a shape, blurred in device pixels.
 void softShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double blur, double alpha,
                 Rgb colour = pal::ink);
+// The shape's soft shadow, after which the shape's path is left current for its fill.
+void castShadow(cairo_t* cr, const PathFn& path, double dx, double dy, double blur, double alpha);
 // Soft glow: the blurred shape in a colour, drawn additively-looking (over).
 void glow(cairo_t* cr, const PathFn& path, double blur, Rgb colour, double alpha);
 // Inner shadow along the top-left edges of a shape (a pressed-in look).

@@ -50,9 +50,7 @@ void paintLogo(cairo_t* cr, const FrameSpec& f) {
                    stroke.b() - stroke.h * 0.02, stroke.x + stroke.w * 0.03, stroke.b() - stroke.h * 0.12);
     cairo_close_path(c);
   };
-  softShadow(cr, brush, 0, b.h * 0.02, b.h * 0.04, 0.4);
-  cairo_new_path(cr);
-  brush(cr);
+  castShadow(cr, brush, 0, b.h * 0.02, b.h * 0.04, 0.4);
   fillVertical3(cr, stroke.y, stroke.b(), pal::lacquerLight, pal::lacquer, pal::lacquerDark);
   // Dry-brush streaks.
   cairo_save(cr);

@@ -304,9 +304,7 @@ void sensei(cairo_t* cr, double cx, double footY, double h) {
     cairo_curve_to(c, h * 0.2, -h * 0.55, h * 0.26, -h * 0.3, h * 0.22, 0);
     cairo_close_path(c);
   };
-  softShadow(cr, robe, h * 0.01, h * 0.015, h * 0.03, 0.35);
-  cairo_new_path(cr);
-  robe(cr);
+  castShadow(cr, robe, h * 0.01, h * 0.015, h * 0.03, 0.35);
   setLinear(cr, -h * 0.25, 0, h * 0.25, 0, {{0, hex(0x7c8aa8)}, {1, hex(0x3a4664)}});
   cairo_fill_preserve(cr);
   outline(cr, ol);

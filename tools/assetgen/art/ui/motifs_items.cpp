@@ -164,9 +164,7 @@ void boulder(cairo_t* cr, double cx, double cy, double r, Rng& rng) {
     }
     cairo_close_path(c);
   };
-  softShadow(cr, path, r * 0.05, r * 0.1, r * 0.15, 0.45);
-  cairo_new_path(cr);
-  path(cr);
+  castShadow(cr, path, r * 0.05, r * 0.1, r * 0.15, 0.45);
   fillRadial(cr, cx, cy, r, hex(0xb8aa98), hex(0x4e4438));
   cairo_save(cr);
   path(cr);
@@ -333,9 +331,7 @@ void hannyaMask(cairo_t* cr, double cx, double cy, double h) {
     cairo_curve_to(c, cx - w * 0.52, top + h * 0.3, cx - w * 0.35, top + h * 0.1, cx, top + h * 0.12);
     cairo_close_path(c);
   };
-  softShadow(cr, face, h * 0.01, h * 0.03, h * 0.05, 0.45);
-  cairo_new_path(cr);
-  face(cr);
+  castShadow(cr, face, h * 0.01, h * 0.03, h * 0.05, 0.45);
   setRadial(cr, cx - w * 0.15, top + h * 0.35, h * 0.05, cx, top + h * 0.55, h * 0.6, {{0, hex(0xff6a50)}, {0.6, hex(0xc8241a)}, {1, hex(0x6a0c08)}});
   cairo_fill_preserve(cr);
   outline(cr, ol);
@@ -417,9 +413,7 @@ void dragonHead(cairo_t* cr, Box b) {
     cairo_curve_to(c, x + w * 0.28, y + s * 0.7, x + w * 0.2, y + s * 0.55, x + w * 0.25, y + s * 0.35);
     cairo_close_path(c);
   };
-  softShadow(cr, headPath, s * 0.01, s * 0.03, s * 0.05, 0.4);
-  cairo_new_path(cr);
-  headPath(cr);
+  castShadow(cr, headPath, s * 0.01, s * 0.03, s * 0.05, 0.4);
   fillVertical(cr, y + s * 0.2, y + s * 0.82, lighten(body, 0.3), bodyDark);
   // Belly scales on the jaw.
   cairo_save(cr);
@@ -544,9 +538,7 @@ void reviveHeart(cairo_t* cr, double cx, double cy, double r, bool dark) {
     cairo_curve_to(c, cx + r * 0.8, cy + r * 0.15, cx + r * 0.3, cy + r * 0.5, cx, cy + r * 0.75);
     cairo_close_path(c);
   };
-  softShadow(cr, heart, 0, r * 0.06, r * 0.12, 0.45);
-  cairo_new_path(cr);
-  heart(cr);
+  castShadow(cr, heart, 0, r * 0.06, r * 0.12, 0.45);
   setRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r, {{0, fix(hex(0xff9a8a))}, {0.5, fix(hex(0xe02a22))}, {1, fix(hex(0x7a0a08))}});
   cairo_fill_preserve(cr);
   outline(cr, ol);
@@ -577,9 +569,7 @@ void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
     cairo_line_to(c, cx + s * 0.14, top + s * 0.03);
     cairo_close_path(c);
   };
-  softShadow(cr, tunic, s * 0.02, s * 0.04, s * 0.06, 0.45);
-  cairo_new_path(cr);
-  tunic(cr);
+  castShadow(cr, tunic, s * 0.02, s * 0.04, s * 0.06, 0.45);
   setLinear(cr, cx - s * 0.6, top, cx + s * 0.6, top + s * 0.8, {{0, lighten(g.suit, 0.28)}, {1, darken(g.suit, 0.3)}});
   cairo_fill_preserve(cr);
   outline(cr, ol);
@@ -712,9 +702,7 @@ void tapHand(cairo_t* cr, double cx, double cy, double s) {
     cairo_curve_to(c, cx - s * 0.3, cy + s * 0.4, cx - s * 0.16, cy + s * 0.34, cx - s * 0.06, cy + s * 0.45);
     cairo_close_path(c);
   };
-  softShadow(cr, hand, s * 0.02, s * 0.04, s * 0.05, 0.4);
-  cairo_new_path(cr);
-  hand(cr);
+  castShadow(cr, hand, s * 0.02, s * 0.04, s * 0.05, 0.4);
   fillVerticalPreserve(cr, cy, cy + s * 0.9, pal::white, hex(0xdad0c8));
   outline(cr, ol);
   cairo_move_to(cr, cx + s * 0.07, cy + s * 0.3);

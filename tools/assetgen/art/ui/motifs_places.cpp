@@ -20,9 +20,7 @@ void roof(cairo_t* cr, double x0, double x1, double y, double h, Rgb tile, doubl
     cairo_line_to(c, x0 - w * 0.02, y + h * 0.12);
     cairo_close_path(c);
   };
-  softShadow(cr, path, 0, h * 0.1, h * 0.15, 0.4);
-  cairo_new_path(cr);
-  path(cr);
+  castShadow(cr, path, 0, h * 0.1, h * 0.15, 0.4);
   fillVertical(cr, y - h, y + h * 0.12, lighten(tile, 0.25), darken(tile, 0.35));
   cairo_save(cr);
   path(cr);

@@ -282,9 +282,7 @@ void paintSlotBase(cairo_t* cr, const FrameSpec& f) {
   }
   // A turning seal: the ring's notches and petals show the rotation.
   auto disc = [&](cairo_t* c) { circle(c, cx, cy, r); };
-  softShadow(cr, disc, 0, r * 0.03, r * 0.06, 0.5);
-  cairo_new_path(cr);
-  disc(cr);
+  castShadow(cr, disc, 0, r * 0.03, r * 0.06, 0.5);
   setLinear(cr, cx - r, cy - r, cx + r, cy + r, {{0, pal::goldLight}, {0.5, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, r * 0.02));
@@ -431,9 +429,7 @@ void nineSlice(cairo_t* cr, const FrameSpec& f, Rgb frameColour, bool seal) {
   const Box o{b.x + m, b.y + m * 0.7, b.w - 2 * m, b.h - m * 2};
   const double fw = cell * 0.24, r = cell * 0.36;
   auto outer = [o, r](cairo_t* c) { roundRect(c, o, r); };
-  softShadow(cr, outer, 0, m * 0.5, m * 0.8, 0.5);
-  cairo_new_path(cr);
-  outer(cr);
+  castShadow(cr, outer, 0, m * 0.5, m * 0.8, 0.5);
   setRgb(cr, frameColour);
   cairo_fill(cr);
   // Bevel: light top and left, dark bottom and right, both uniform along the edges.

@@ -18,9 +18,7 @@ void tutorial(cairo_t* cr, Box b, const std::string& seed, Rgb skyTop, Rgb skyBo
   const double r = std::min(b.w, b.h) * 0.12;
   auto path = [b, r](cairo_t* c) { roundRect(c, b, r); };
   Rng rng(seed);
-  softShadow(cr, path, 0, 2, 4, 0.35);
-  cairo_new_path(cr);
-  path(cr);
+  castShadow(cr, path, 0, 2, 4, 0.35);
   fillVertical(cr, b.y, b.b(), skyTop, skyBottom);
   cairo_save(cr);
   path(cr);
@@ -258,9 +256,7 @@ void paintGameOverPicture(cairo_t* cr, const FrameSpec& f) {
   const double r = std::min(b.w, b.h) * 0.47;
   const double cx = b.cx(), cy = b.cy();
   auto disc = [&](cairo_t* c) { circle(c, cx, cy, r); };
-  softShadow(cr, disc, 0, r * 0.02, r * 0.05, 0.45);
-  cairo_new_path(cr);
-  disc(cr);
+  castShadow(cr, disc, 0, r * 0.02, r * 0.05, 0.45);
   fillVertical3(cr, cy - r, cy + r, hex(0x4a3a78), hex(0xe0785a), hex(0xf8c070));
   cairo_save(cr);
   disc(cr);
@@ -326,9 +322,7 @@ void paintSenseiPicture(cairo_t* cr, const FrameSpec& f) {
   // The sensei before a hanging scroll with a red sun.
   const Box scroll{b.x + b.w * 0.12, b.y + b.h * 0.03, b.w * 0.76, b.h * 0.7};
   auto sp = [scroll](cairo_t* c) { cairo_rectangle(c, scroll.x, scroll.y, scroll.w, scroll.h); };
-  softShadow(cr, sp, 2, 3, 5, 0.4);
-  cairo_new_path(cr);
-  sp(cr);
+  castShadow(cr, sp, 2, 3, 5, 0.4);
   fillVertical(cr, scroll.y, scroll.b(), pal::paper, pal::paperShade);
   circle(cr, scroll.cx(), scroll.y + scroll.h * 0.3, scroll.w * 0.22);
   setRgb(cr, hex(0xd8402a), 0.85);

@@ -133,9 +133,7 @@ void well(cairo_t* cr, Box b, double radius, Rgb fill, double alpha) {
 
 void plaque(cairo_t* cr, Box b, double radius, Rgb body) {
   auto path = [b, radius](cairo_t* c) { roundRect(c, b, radius); };
-  softShadow(cr, path, 0, b.h * 0.06, b.h * 0.12, 0.45);
-  cairo_new_path(cr);
-  path(cr);
+  castShadow(cr, path, 0, b.h * 0.06, b.h * 0.12, 0.45);
   setLinear(cr, 0, b.y, 0, b.b(), {{0, pal::goldLight}, {0.45, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, b.h * 0.045));
@@ -151,9 +149,7 @@ void plaque(cairo_t* cr, Box b, double radius, Rgb body) {
 
 void roundButton(cairo_t* cr, double cx, double cy, double r, Rgb body) {
   auto disc = [cx, cy, r](cairo_t* c) { circle(c, cx, cy, r); };
-  softShadow(cr, disc, 0, r * 0.07, r * 0.14, 0.5);
-  cairo_new_path(cr);
-  disc(cr);
+  castShadow(cr, disc, 0, r * 0.07, r * 0.14, 0.5);
   setLinear(cr, cx - r, cy - r, cx + r * 0.6, cy + r, {{0, pal::goldLight}, {0.4, pal::gold}, {0.8, pal::goldDeep}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, r * 0.05));
@@ -219,9 +215,7 @@ void koban(cairo_t* cr, double cx, double cy, double rx, double ry, double rot) 
   cairo_translate(cr, cx, cy);
   cairo_rotate(cr, rot);
   auto body = [rx, ry](cairo_t* c) { ellipse(c, 0, 0, rx, ry); };
-  softShadow(cr, body, rx * 0.06, ry * 0.06, rx * 0.14, 0.45);
-  cairo_new_path(cr);
-  body(cr);
+  castShadow(cr, body, rx * 0.06, ry * 0.06, rx * 0.14, 0.45);
   setLinear(cr, -rx, -ry, rx * 0.7, ry, {{0, pal::goldLight}, {0.35, pal::gold}, {0.75, pal::goldDeep}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(0.8, rx * 0.07), pal::goldDark);
@@ -471,9 +465,7 @@ void medal(cairo_t* cr, double cx, double cy, double r, Rgb metal, bool ribbon) 
     }
   }
   auto disc = [cx, cy, r](cairo_t* c) { circle(c, cx, cy, r); };
-  softShadow(cr, disc, 0, r * 0.06, r * 0.12, 0.45);
-  cairo_new_path(cr);
-  disc(cr);
+  castShadow(cr, disc, 0, r * 0.06, r * 0.12, 0.45);
   fillRadialPreserve(cr, cx, cy, r, lighten(metal, 0.55), darken(metal, 0.4));
   outline(cr, std::max(0.8, r * 0.07));
   circle(cr, cx, cy, r * 0.78);
@@ -783,9 +775,7 @@ void chevron(cairo_t* cr, Box b, int dir, Rgb body) {
     cairo_curve_to(c, -w * 0.95, -h * 0.9, -w * 0.9, -h * 0.97, -w * 0.78 + r, -h * 0.9);
     cairo_close_path(c);
   };
-  softShadow(cr, path, 0, h * 0.03, w * 0.15, 0.5);
-  cairo_new_path(cr);
-  path(cr);
+  castShadow(cr, path, 0, h * 0.03, w * 0.15, 0.5);
   setLinear(cr, 0, -h, 0, h, {{0, lighten(body, 0.45)}, {0.5, body}, {1, darken(body, 0.4)}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, w * 0.09));
