@@ -225,11 +225,7 @@ void paintAchievementIcon(cairo_t* cr, const FrameSpec& f) {
   }
   // Ribbon banner under the medal.
   const double by = cy + r * 0.72;
-  cairo_move_to(cr, cx - r * 0.55, by - r * 0.1);
-  cairo_line_to(cr, cx + r * 0.55, by - r * 0.1);
-  cairo_line_to(cr, cx + r * 0.48, by + r * 0.1);
-  cairo_line_to(cr, cx - r * 0.48, by + r * 0.1);
-  cairo_close_path(cr);
+  polygon(cr, cx, by, r, r, {{-0.55, -0.1}, {0.55, -0.1}, {0.48, 0.1}, {-0.48, 0.1}});
   fillVerticalPreserve(cr, by - r * 0.1, by + r * 0.1, pal::lacquerLight, pal::lacquerDark);
   outline(cr, std::max(0.8, r * 0.04));
   for (int k = 0; k < n && n <= 5; ++k) {

@@ -60,6 +60,18 @@ void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points
   cairo_close_path(cr);
 }
 
+void polygon(cairo_t* cr, double x, double y, double sx, double sy, std::initializer_list<UV> corners) {
+  bool first = true;
+  for (const UV& c : corners) {
+    if (first)
+      cairo_move_to(cr, x + sx * c.u, y + sy * c.v);
+    else
+      cairo_line_to(cr, x + sx * c.u, y + sy * c.v);
+    first = false;
+  }
+  cairo_close_path(cr);
+}
+
 namespace {
 // Each fill comes twice: the plain one uses the path up, the Preserve one keeps it for an outline.
 using Finish = void (*)(cairo_t*);

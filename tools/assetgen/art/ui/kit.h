@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 #include "tools/assetgen/art/draw.h"
@@ -82,6 +83,11 @@ using PathFn = std::function<void(cairo_t*)>;
 void roundRect(cairo_t* cr, Box b, double r);
 void circle(cairo_t* cr, double cx, double cy, double r);
 void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points, double rot);
+// A closed polygon through (x + sx * u, y + sy * v) for each corner (u, v): a shape laid out in fractions of a size.
+struct UV {
+  double u, v;
+};
+void polygon(cairo_t* cr, double x, double y, double sx, double sy, std::initializer_list<UV> corners);
 
 // Fills the current path with a vertical gradient between y0 and y1 (keeps nothing).
 void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0);

@@ -557,17 +557,7 @@ void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   inkedStroke(cr, hex(0xc8b060), s * 0.06, s * 0.035);
   auto tunic = [&](cairo_t* c) {
-    cairo_move_to(c, cx - s * 0.14, top + s * 0.03);
-    cairo_line_to(c, cx - s * 0.56, top + s * 0.08);
-    cairo_line_to(c, cx - s * 0.6, top + s * 0.42);
-    cairo_line_to(c, cx - s * 0.3, top + s * 0.44);
-    cairo_line_to(c, cx - s * 0.3, top + s * 0.82);
-    cairo_line_to(c, cx + s * 0.3, top + s * 0.82);
-    cairo_line_to(c, cx + s * 0.3, top + s * 0.44);
-    cairo_line_to(c, cx + s * 0.6, top + s * 0.42);
-    cairo_line_to(c, cx + s * 0.56, top + s * 0.08);
-    cairo_line_to(c, cx + s * 0.14, top + s * 0.03);
-    cairo_close_path(c);
+    polygon(c, cx, top, s, s, {{-0.14, 0.03}, {-0.56, 0.08}, {-0.6, 0.42}, {-0.3, 0.44}, {-0.3, 0.82}, {0.3, 0.82}, {0.3, 0.44}, {0.6, 0.42}, {0.56, 0.08}, {0.14, 0.03}});
   };
   castShadow(cr, tunic, s * 0.02, s * 0.04, s * 0.06, 0.45);
   setLinear(cr, cx - s * 0.6, top, cx + s * 0.6, top + s * 0.8, {{0, lighten(g.suit, 0.28)}, {1, darken(g.suit, 0.3)}});
@@ -599,11 +589,7 @@ void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
   cairo_fill(cr);
   cairo_restore(cr);
   // Belt knot hanging.
-  cairo_move_to(cr, cx + s * 0.1, top + s * 0.58);
-  cairo_line_to(cr, cx + s * 0.16, top + s * 0.78);
-  cairo_line_to(cr, cx + s * 0.22, top + s * 0.76);
-  cairo_line_to(cr, cx + s * 0.16, top + s * 0.58);
-  cairo_close_path(cr);
+  polygon(cr, cx, top, s, s, {{0.1, 0.58}, {0.16, 0.78}, {0.22, 0.76}, {0.16, 0.58}});
   setRgb(cr, g.accent);
   cairo_fill_preserve(cr);
   outline(cr, ol * 0.8);

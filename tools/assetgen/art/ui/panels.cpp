@@ -399,11 +399,7 @@ void paintChangingRoomFrame(cairo_t* cr, const FrameSpec& f) {
     setRgb(cr, pal::gold);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
-    cairo_move_to(cr, x - band * 0.12, y + band * 0.5);
-    cairo_line_to(cr, x + band * 0.12, y + band * 0.5);
-    cairo_line_to(cr, x + band * 0.18, y + band * 1.1);
-    cairo_line_to(cr, x - band * 0.18, y + band * 1.1);
-    cairo_close_path(cr);
+    polygon(cr, x, y, band, band, {{-0.12, 0.5}, {0.12, 0.5}, {0.18, 1.1}, {-0.18, 1.1}});
     fillVertical(cr, y + band * 0.5, y + band * 1.1, pal::lacquerLight, pal::lacquerDark);
   }
 }

@@ -507,15 +507,7 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
   switch (g) {
     case Glyph::Map: {
       // A folded map with a dashed route and a red mark.
-      cairo_move_to(cr, s * 0.1, s * 0.22);
-      cairo_line_to(cr, s * 0.37, s * 0.14);
-      cairo_line_to(cr, s * 0.63, s * 0.22);
-      cairo_line_to(cr, s * 0.9, s * 0.14);
-      cairo_line_to(cr, s * 0.9, s * 0.78);
-      cairo_line_to(cr, s * 0.63, s * 0.86);
-      cairo_line_to(cr, s * 0.37, s * 0.78);
-      cairo_line_to(cr, s * 0.1, s * 0.86);
-      cairo_close_path(cr);
+      polygon(cr, 0, 0, s, s, {{0.1, 0.22}, {0.37, 0.14}, {0.63, 0.22}, {0.9, 0.14}, {0.9, 0.78}, {0.63, 0.86}, {0.37, 0.78}, {0.1, 0.86}});
       finishGlyph(cr, s, fill);
       cairo_move_to(cr, s * 0.37, s * 0.14);
       cairo_line_to(cr, s * 0.37, s * 0.78);
@@ -642,24 +634,14 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
       ellipse(cr, s * 0.68, s * 0.66, s * 0.13, s * 0.1);
       cairo_rectangle(cr, s * 0.37, s * 0.24, s * 0.07, s * 0.5);
       cairo_rectangle(cr, s * 0.75, s * 0.16, s * 0.07, s * 0.5);
-      cairo_move_to(cr, s * 0.37, s * 0.24);
-      cairo_line_to(cr, s * 0.82, s * 0.14);
-      cairo_line_to(cr, s * 0.82, s * 0.27);
-      cairo_line_to(cr, s * 0.37, s * 0.37);
-      cairo_close_path(cr);
+      polygon(cr, 0, 0, s, s, {{0.37, 0.24}, {0.82, 0.14}, {0.82, 0.27}, {0.37, 0.37}});
       // Union by filling in one go with the outline drawn under.
       cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
       finishGlyph(cr, s, fill);
       break;
     }
     case Glyph::Speaker: {
-      cairo_move_to(cr, s * 0.14, s * 0.38);
-      cairo_line_to(cr, s * 0.3, s * 0.38);
-      cairo_line_to(cr, s * 0.52, s * 0.18);
-      cairo_line_to(cr, s * 0.52, s * 0.82);
-      cairo_line_to(cr, s * 0.3, s * 0.62);
-      cairo_line_to(cr, s * 0.14, s * 0.62);
-      cairo_close_path(cr);
+      polygon(cr, 0, 0, s, s, {{0.14, 0.38}, {0.3, 0.38}, {0.52, 0.18}, {0.52, 0.82}, {0.3, 0.62}, {0.14, 0.62}});
       finishGlyph(cr, s, fill);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
       for (int k = 0; k < 2; ++k) {
@@ -691,24 +673,13 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
       break;
     }
     case Glyph::Back: {
-      cairo_move_to(cr, s * 0.12, s * 0.5);
-      cairo_line_to(cr, s * 0.5, s * 0.14);
-      cairo_line_to(cr, s * 0.5, s * 0.34);
-      cairo_line_to(cr, s * 0.86, s * 0.34);
-      cairo_line_to(cr, s * 0.86, s * 0.66);
-      cairo_line_to(cr, s * 0.5, s * 0.66);
-      cairo_line_to(cr, s * 0.5, s * 0.86);
-      cairo_close_path(cr);
+      polygon(cr, 0, 0, s, s, {{0.12, 0.5}, {0.5, 0.14}, {0.5, 0.34}, {0.86, 0.34}, {0.86, 0.66}, {0.5, 0.66}, {0.5, 0.86}});
       finishGlyph(cr, s, fill);
       break;
     }
     case Glyph::Video: {
       roundRect(cr, Box{s * 0.08, s * 0.28, s * 0.58, s * 0.44}, s * 0.08);
-      cairo_move_to(cr, s * 0.66, s * 0.44);
-      cairo_line_to(cr, s * 0.92, s * 0.3);
-      cairo_line_to(cr, s * 0.92, s * 0.7);
-      cairo_line_to(cr, s * 0.66, s * 0.56);
-      cairo_close_path(cr);
+      polygon(cr, 0, 0, s, s, {{0.66, 0.44}, {0.92, 0.3}, {0.92, 0.7}, {0.66, 0.56}});
       finishGlyph(cr, s, fill);
       cairo_move_to(cr, s * 0.29, s * 0.38);
       cairo_line_to(cr, s * 0.47, s * 0.5);
