@@ -124,6 +124,13 @@ void fillRectLinearH(cairo_t* cr, double x, double y, double w, double h, std::i
   cairo_fill(cr);
 }
 
+void crossPath(cairo_t* cr, double x0, double y0, double x1, double y1) {
+  cairo_move_to(cr, x0, y0);
+  cairo_line_to(cr, x1, y1);
+  cairo_move_to(cr, x1, y0);
+  cairo_line_to(cr, x0, y1);
+}
+
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry) {
   if (rx <= 0 || ry <= 0) return;
   cairo_save(cr);

@@ -66,6 +66,8 @@ void glow(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha);
 // Darkens the corners of the rectangle.
 void vignette(cairo_t* cr, double w, double h, double strength, Rgb c = {0, 0, 0});
 
+// An X: the two diagonals of the box from (x0, y0) to (x1, y1), as open lines for a stroke.
+void crossPath(cairo_t* cr, double x0, double y0, double x1, double y1);
 // An ellipse as a closed sub-path of its own (path only; nothing for a zero radius).
 void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry);
 

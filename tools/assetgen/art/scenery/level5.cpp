@@ -693,10 +693,7 @@ void backdropTower(cairo_t* cr, const FrameSpec& f) {
   setRgb(cr, k.wood);
   cairo_set_line_width(cr, 5);
   for (double y = 200; y < H - 40; y += 90) {
-    cairo_move_to(cr, 30, y);
-    cairo_line_to(cr, 140, y + 90);
-    cairo_move_to(cr, 140, y);
-    cairo_line_to(cr, 30, y + 90);
+    crossPath(cr, 30, y, 140, y + 90);
   }
   cairo_stroke(cr);
   setRgb(cr, k.wall);

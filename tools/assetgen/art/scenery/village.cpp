@@ -200,10 +200,7 @@ void bank(cairo_t* cr, Rng& rng) {
   setRgb(cr, hex(0xe8e4da));
   cairo_set_line_width(cr, 5);
   for (double d = -200; d < 600; d += 34) {
-    cairo_move_to(cr, x0 + d, 470);
-    cairo_line_to(cr, x0 + d + 160, kGround);
-    cairo_move_to(cr, x0 + d + 160, 470);
-    cairo_line_to(cr, x0 + d, kGround);
+    crossPath(cr, x0 + d, 470, x0 + d + 160, kGround);
   }
   cairo_stroke(cr);
   cairo_restore(cr);
@@ -314,10 +311,7 @@ void blacksmith(cairo_t* cr, Rng& rng) {
   signboard(cr, 1560, 360, 120, 36);
   setRgb(cr, hex(0xd8b25a));  // crossed hammers on the sign
   cairo_set_line_width(cr, 4);
-  cairo_move_to(cr, 1540, 350);
-  cairo_line_to(cr, 1580, 372);
-  cairo_move_to(cr, 1580, 350);
-  cairo_line_to(cr, 1540, 372);
+  crossPath(cr, 1540, 350, 1580, 372);
   cairo_stroke(cr);
 }
 

@@ -12,7 +12,8 @@
 
 namespace assetgen::ui {
 
-// Colours, gradients and the ellipse path are the ones the scenery painters use.
+// Colours, gradients and the simple paths are the ones the scenery painters use.
+using draw::crossPath;
 using draw::ellipse;
 using draw::hex;
 using draw::mix;

@@ -149,10 +149,7 @@ void head(cairo_t* cr, Pt c, double r, const Garb& g, double ol, bool dazed) {
   for (int e = 0; e < 2; ++e) {
     const double ex = c.x + r * (0.3 + e * 0.42), ey = c.y + r * 0.22;
     if (dazed) {
-      cairo_move_to(cr, ex - r * 0.1, ey - r * 0.1);
-      cairo_line_to(cr, ex + r * 0.1, ey + r * 0.1);
-      cairo_move_to(cr, ex + r * 0.1, ey - r * 0.1);
-      cairo_line_to(cr, ex - r * 0.1, ey + r * 0.1);
+      crossPath(cr, ex - r * 0.1, ey - r * 0.1, ex + r * 0.1, ey + r * 0.1);
       setRgb(cr, pal::ink);
       cairo_set_line_width(cr, ol);
       cairo_stroke(cr);

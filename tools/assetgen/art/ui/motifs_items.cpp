@@ -106,10 +106,7 @@ void hornet(cairo_t* cr, double cx, double cy, double len, double wingPhase, boo
   setRgb(cr, black);
   cairo_fill(cr);
   if (dead) {
-    cairo_move_to(cr, hx - hr * 0.45, hy - hr * 0.5);
-    cairo_line_to(cr, hx + hr * 0.05, hy + hr * 0.1);
-    cairo_move_to(cr, hx + hr * 0.05, hy - hr * 0.5);
-    cairo_line_to(cr, hx - hr * 0.45, hy + hr * 0.1);
+    crossPath(cr, hx - hr * 0.45, hy - hr * 0.5, hx + hr * 0.05, hy + hr * 0.1);
     setRgb(cr, pal::white);
     cairo_set_line_width(cr, ol);
     cairo_stroke(cr);

@@ -527,10 +527,7 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
       cairo_set_line_width(cr, s * 0.035);
       cairo_stroke(cr);
       cairo_set_dash(cr, nullptr, 0, 0);
-      cairo_move_to(cr, s * 0.66, s * 0.3);
-      cairo_line_to(cr, s * 0.8, s * 0.44);
-      cairo_move_to(cr, s * 0.8, s * 0.3);
-      cairo_line_to(cr, s * 0.66, s * 0.44);
+      crossPath(cr, s * 0.66, s * 0.3, s * 0.8, s * 0.44);
       setRgb(cr, pal::lacquer);
       cairo_set_line_width(cr, s * 0.05);
       cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
