@@ -131,11 +131,7 @@ void paintKobanPile(cairo_t* cr, const FrameSpec& f) {
   koban(cr, b.cx() - s * 0.24, b.cy() + s * 0.06, rx, ry, -0.55);
   koban(cr, b.cx() + s * 0.24, b.cy() + s * 0.06, rx, ry, 0.55);
   koban(cr, b.cx(), b.cy() - s * 0.04, rx * 1.05, ry * 1.05, 0.05);
-  // A sparkle.
-  const double sx = b.cx() + s * 0.16, sy = b.cy() - s * 0.28;
-  star(cr, sx, sy, s * 0.09, s * 0.02, 4, 0);
-  setRgb(cr, pal::white, 0.95);
-  cairo_fill(cr);
+  sparkle(cr, b.cx() + s * 0.16, b.cy() - s * 0.28, s * 0.09, s * 0.02);
 }
 
 void paintMarketTopButton(cairo_t* cr, const FrameSpec& f) {

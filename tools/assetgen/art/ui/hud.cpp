@@ -39,10 +39,7 @@ void paintCoin(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double ry = b.h * 0.43, rx = std::min(b.w * 0.4, ry * 0.72);
   koban(cr, b.cx(), b.cy(), rx, ry, 0.0);
-  const double sx = b.cx() + rx * 0.55, sy = b.cy() - ry * 0.62;
-  star(cr, sx, sy, rx * 0.35, rx * 0.07, 4, 0);
-  setRgb(cr, pal::white, 0.95);
-  cairo_fill(cr);
+  sparkle(cr, b.cx() + rx * 0.55, b.cy() - ry * 0.62, rx * 0.35, rx * 0.07);
 }
 
 void paintShuriken(cairo_t* cr, const FrameSpec& f) {

@@ -28,6 +28,17 @@ PanelStyle styleFor(const Box& b) {
   return st;
 }
 
+// The dark wood of drawers and strips, without corner fittings.
+PanelStyle plainWood(double frame, double radius, Field field) {
+  PanelStyle st;
+  st.frame = frame;
+  st.radius = radius;
+  st.field = field;
+  st.cornerKnots = false;
+  st.frameColour = pal::woodDark;
+  return st;
+}
+
 // A darker band across the top of the field for the title and the balance.
 void headerBand(cairo_t* cr, const Box& field, double h, double r) {
   cairo_save(cr);
@@ -127,13 +138,8 @@ void paintRevivePanel(cairo_t* cr, const FrameSpec& f) {
   if (pocket) {
     // A drawer below the panel for the video offer.
     const Box d{all.x + all.w * 0.05, all.y + mainH - all.h * 0.1, all.w * 0.9, all.h - mainH + all.h * 0.1 - m};
-    PanelStyle ds;
-    ds.frame = std::clamp(d.h * 0.14, 5.0, 10.0);
-    ds.radius = ds.frame * 1.6;
-    ds.field = Field::Night;
-    ds.cornerKnots = false;
-    ds.frameColour = pal::woodDark;
-    panel(cr, d, rng, ds);
+    const double frame = std::clamp(d.h * 0.14, 5.0, 10.0);
+    panel(cr, d, rng, plainWood(frame, frame * 1.6, Field::Night));
   }
   const Box b{all.x + m, all.y + m * 0.6, all.w - 2 * m, mainH - m * (pocket ? 1.2 : 2.2)};
   PanelStyle st = styleFor(b);
@@ -232,12 +238,7 @@ void paintTabStrip(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   Rng rng(f.name);
   const Box bar = b.inset(b.h * 0.04, b.h * 0.08);
-  PanelStyle st;
-  st.frame = std::clamp(bar.h * 0.1, 4.0, 9.0);
-  st.radius = bar.h * 0.3;
-  st.field = Field::Lacquer;
-  st.cornerKnots = false;
-  st.frameColour = pal::woodDark;
+  const PanelStyle st = plainWood(std::clamp(bar.h * 0.1, 4.0, 9.0), bar.h * 0.3, Field::Lacquer);
   panel(cr, bar, rng, st);
   // Five tab wells, one per level.
   const Box in = bar.inset(st.frame * 1.3);

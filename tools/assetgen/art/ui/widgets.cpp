@@ -260,6 +260,12 @@ void koban(cairo_t* cr, double cx, double cy, double rx, double ry, double rot) 
   cairo_restore(cr);
 }
 
+void sparkle(cairo_t* cr, double cx, double cy, double rOut, double rIn) {
+  star(cr, cx, cy, rOut, rIn, 4, 0);
+  setRgb(cr, pal::white, 0.95);
+  cairo_fill(cr);
+}
+
 namespace {
 void shurikenPath(cairo_t* cr, double r) {
   // Four broad blades with concave edges between their tips.

@@ -31,6 +31,8 @@ void closeButton(cairo_t* cr, Box b);
 
 // Objects.
 void koban(cairo_t* cr, double cx, double cy, double rx, double ry, double rot = 0);
+// A four-pointed white glint, rOut long and rIn thin, on gold.
+void sparkle(cairo_t* cr, double cx, double cy, double rOut, double rIn);
 void shurikenStar(cairo_t* cr, double cx, double cy, double r, double rot, bool shadow = true);
 void katana(cairo_t* cr, double x0, double y0, double x1, double y1, double thick, bool sheathed = false);
 void padlock(cairo_t* cr, Box b);
