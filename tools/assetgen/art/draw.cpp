@@ -661,6 +661,12 @@ void hangingVine(cairo_t* cr, Rng& rng, double x, double y, double len, double w
   }
 }
 
+void paperLantern(cairo_t* cr, double x, double y, double rx, double ry, Rgb c, double lit) {
+  setLinear(cr, x - rx, 0, x + rx, 0, {{0, scale(c, lit)}, {0.5, c}, {1, scale(c, 0.6)}});
+  ellipse(cr, x, y, rx, ry);
+  cairo_fill(cr);
+}
+
 void roofPath(cairo_t* cr, double x0, double x1, double y, double h, double overhang, double lift) {
   double L = x0 - overhang, R = x1 + overhang;
   cairo_move_to(cr, x0 + (x1 - x0) * 0.08, y);

@@ -148,6 +148,8 @@ void stoneWall(cairo_t* cr, Rng& rng, double x, double y, double w, double h, do
 // A vine hanging from (x, y), swaying, with small leaves; `len` long.
 void hangingVine(cairo_t* cr, Rng& rng, double x, double y, double len, double width, Rgb stem, Rgb leafC,
                  double alpha = 1.0);
+// The round body of a paper lantern in colour c, lit on its left (c brightened by `lit`) and shaded on its right.
+void paperLantern(cairo_t* cr, double x, double y, double rx, double ry, Rgb c, double lit);
 // Silhouette paths (the caller fills): a pagoda of `tiers` roofs standing on (x, baseY), a torii gate.
 void pagodaPath(cairo_t* cr, double x, double baseY, double w, double h, int tiers);
 void toriiPath(cairo_t* cr, double x, double baseY, double w, double h);

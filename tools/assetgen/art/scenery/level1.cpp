@@ -288,11 +288,7 @@ void trunkFrame(cairo_t* cr, const FrameSpec& f, const Bark& b, double halfW, co
     for (int k = 0; k < 26; ++k) {
       double yy = y0 + rng.uni(0, len), xx = mx + rng.gauss() * 6;
       setRgb(cr, mix(b.moss, hex(0xc8e890), rng.uni(0, 0.4)), rng.uni(0.2, 0.45));
-      cairo_save(cr);
-      cairo_translate(cr, xx, yy);
-      cairo_scale(cr, rng.uni(4, 9), rng.uni(6, 14));
-      cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-      cairo_restore(cr);
+      ellipse(cr, xx, yy, rng.uni(4, 9), rng.uni(6, 14));
       cairo_fill(cr);
     }
   }

@@ -468,11 +468,7 @@ void foregroundPiece(cairo_t* cr, const FrameSpec& f, double dw, double dh, int 
       cairo_fill(cr);
     }
     // its broken end face towards the light
-    cairo_save(cr);
-    cairo_translate(cr, -cw / 2, 0);
-    cairo_scale(cr, ch * 0.22, ch / 2);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipse(cr, -cw / 2, 0, ch * 0.22, ch / 2);
     setRgb(cr, mix(stone.mid, stone.light, 0.4));
     cairo_fill(cr);
     cairo_restore(cr);

@@ -83,11 +83,7 @@ void clearing(cairo_t* cr, Rng& rng, double lo, double hi) {
       double t = k / 5.0;
       double sy = 560 + t * t * 190, sw = 10 + 50 * t;
       setRgb(cr, mix(hex(0x8c8a78), kMist, 0.3 * (1 - t)));
-      cairo_save(cr);
-      cairo_translate(cr, x + r.uni(-6, 6) * t, sy);
-      cairo_scale(cr, sw, sw * 0.28);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-      cairo_restore(cr);
+      ellipse(cr, x + r.uni(-6, 6) * t, sy, sw, sw * 0.28);
       cairo_fill(cr);
     }
     // two stone lanterns flanking the path
@@ -188,18 +184,10 @@ void stand(cairo_t* cr, const FrameSpec& f, double dw, double dh, int culms) {
     const Shade& sh = rng.chance(0.3) ? old : s;
     bambooStalk(cr, rng, x, top, dh + 1, w, sh, rng.uni(120, 170));
     // the cut: a slanted open end showing the hollow
-    cairo_save(cr);
-    cairo_translate(cr, x, top);
-    cairo_scale(cr, w / 2, w * 0.16);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipse(cr, x, top, w / 2, w * 0.16);
     setRgb(cr, sh.light);
     cairo_fill(cr);
-    cairo_save(cr);
-    cairo_translate(cr, x, top + 1);
-    cairo_scale(cr, w * 0.36, w * 0.1);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_restore(cr);
+    ellipse(cr, x, top + 1, w * 0.36, w * 0.1);
     setRgb(cr, hex(0x3a3a18));
     cairo_fill(cr);
   }
@@ -273,11 +261,7 @@ void foregroundPiece(cairo_t* cr, const FrameSpec& f, double dw, double dh, int 
       double top = dh * rng.uni(0.15, 0.55);
       bambooStalk(cr, rng, x, top, dh + 1, w, Shade{hex(0x081408), mid, hex(0x2f5a2a)}, 90);
       setRgb(cr, hex(0x3f6a30));
-      cairo_save(cr);
-      cairo_translate(cr, x, top);
-      cairo_scale(cr, w / 2, w * 0.15);
-      cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-      cairo_restore(cr);
+      ellipse(cr, x, top, w / 2, w * 0.15);
       cairo_fill(cr);
     }
   }

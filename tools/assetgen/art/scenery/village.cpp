@@ -105,13 +105,7 @@ void hangingLantern(cairo_t* cr, double x, double y, double s, Rgb c) {
   cairo_rectangle(cr, x - 1, y - 30 * s, 2, 12 * s);
   cairo_fill(cr);
   glow(cr, x, y, 40 * s, hex(0xffc070), 0.35);
-  setLinear(cr, x - 14 * s, 0, x + 14 * s, 0, {{0, scale(c, 1.3)}, {0.5, c}, {1, scale(c, 0.6)}});
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, 14 * s, 19 * s);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
-  cairo_fill(cr);
+  paperLantern(cr, x, y, 14 * s, 19 * s, c, 1.3);
   setRgb(cr, kWoodDark);
   cairo_rectangle(cr, x - 8 * s, y - 21 * s, 16 * s, 4 * s);
   cairo_rectangle(cr, x - 8 * s, y + 17 * s, 16 * s, 4 * s);
@@ -210,11 +204,7 @@ void bank(cairo_t* cr, Rng& rng) {
   double cx = (x0 + x1) / 2, cy = 350;
   glow(cr, cx, cy, 90, hex(0xfff0a0), 0.5);
   setLinear(cr, cx - 50, cy - 34, cx + 50, cy + 34, {{0, hex(0xfff3b0)}, {0.4, hex(0xf0c040)}, {1, hex(0xa87818)}});
-  cairo_save(cr);
-  cairo_translate(cr, cx, cy);
-  cairo_scale(cr, 52, 36);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_restore(cr);
+  ellipse(cr, cx, cy, 52, 36);
   cairo_fill(cr);
   setRgb(cr, hex(0x8a5a10), 0.7);
   cairo_set_line_width(cr, 2);
