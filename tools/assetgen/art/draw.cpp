@@ -79,7 +79,7 @@ int Rng::range(int lo, int hi) {
   return lo + static_cast<int>(next() % static_cast<std::uint64_t>(hi - lo + 1));
 }
 double Rng::gauss() { return (uni() + uni() + uni() + uni() - 2.0) * 1.7320508; }
-Rng Rng::fork(std::string_view salt) { return Rng(mix64(s_ ^ hashName(salt))); }
+Rng Rng::fork(std::string_view salt) const { return Rng(mix64(s_ ^ hashName(salt))); }
 
 // ---- colour -------------------------------------------------------------------------------------------
 

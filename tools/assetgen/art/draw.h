@@ -25,7 +25,7 @@ class Rng {
   int range(int lo, int hi);              // both ends included
   bool chance(double p) { return uni() < p; }
   double gauss();                         // mean 0, deviation about 1
-  Rng fork(std::string_view salt);        // an independent stream, stable whatever was drawn before
+  Rng fork(std::string_view salt) const;  // an independent stream, stable whatever was drawn before
 
  private:
   std::uint64_t s_;

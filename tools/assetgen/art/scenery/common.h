@@ -45,4 +45,14 @@ void forRepeats(double x, double period, double lo, double hi, double reach, F&&
   }
 }
 
+// forRepeats for things drawn with randomness: every repeat draws from its own copy of `rng`, so all repeats of a
+// thing come out the same.
+template <class F>
+void forRepeatsSeeded(const Rng& rng, double x, double period, double lo, double hi, double reach, F&& fn) {
+  forRepeats(x, period, lo, hi, reach, [&](double xx) {
+    Rng r = rng;
+    fn(r, xx);
+  });
+}
+
 }  // namespace assetgen::scenery

@@ -51,9 +51,7 @@ void canopy(cairo_t* cr, Rng& rng, double lo, double hi, const Layer& L, Rgb col
     double x0 = i * kPeriod / n + rng.uni(-14, 14);
     double rx = rng.uni(26, 60) * (1.0 - L.fog * 0.35), ry = rx * rng.uni(0.45, 0.7);
     double dy = rng.uni(-10, 18);
-    Rng cl = rng.fork("clump" + std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, rx * 1.3, [&](double x) {
-      Rng c2 = cl;
+    forRepeatsSeeded(rng.fork("clump" + std::to_string(i)), x0, kPeriod, lo, hi, rx * 1.3, [&](Rng& c2, double x) {
       foliageClump(cr, c2, x, edge(x) + dy, rx, ry, sh, 10);
     });
   }
@@ -160,9 +158,7 @@ void undergrowth(cairo_t* cr, Rng& rng, double lo, double hi, double baseY, doub
   for (int i = 0; i < n; ++i) {
     double x0 = i * kPeriod / n + rng.uni(-20, 20);
     double rx = rng.uni(50, 110), ry = rx * rng.uni(0.5, 0.75);
-    Rng local = rng.fork(std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, rx * 1.3, [&](double x) {
-      Rng l2 = local;
+    forRepeatsSeeded(rng.fork(std::to_string(i)), x0, kPeriod, lo, hi, rx * 1.3, [&](Rng& l2, double x) {
       foliageClump(cr, l2, x, baseY + 30 * r.at(x0) + ry * 0.3, rx, ry, s, 12);
     });
   }
@@ -484,9 +480,7 @@ void foregroundStrip(cairo_t* cr, const FrameSpec& f, double ox, double dw) {
   for (int i = 0; i < ferns; ++i) {
     double x0 = (i + rng.uni(0, 1)) * kFgPeriod / ferns;
     double len = rng.uni(200, 330), ang = -kPi / 2 + rng.uni(-0.9, 0.9);
-    Rng fr = rng.fork("fern" + std::to_string(i));
-    forRepeats(x0, kFgPeriod, lo, hi, 360, [&](double x) {
-      Rng r2 = fr;
+    forRepeatsSeeded(rng.fork("fern" + std::to_string(i)), x0, kFgPeriod, lo, hi, 360, [&](Rng& r2, double x) {
       fern(cr, r2, x, H - 40, len, ang, mid, rim);
     });
   }
@@ -505,17 +499,13 @@ void foregroundStrip(cairo_t* cr, const FrameSpec& f, double ox, double dw) {
   for (int i = 0; i < clumps; ++i) {
     double x0 = (i + rng.uni(0, 1)) * kFgPeriod / clumps;
     double rx = rng.uni(60, 120);
-    Rng cr2 = rng.fork("clump" + std::to_string(i));
-    forRepeats(x0, kFgPeriod, lo, hi, rx * 1.3, [&](double x) {
-      Rng r3 = cr2;
+    forRepeatsSeeded(rng.fork("clump" + std::to_string(i)), x0, kFgPeriod, lo, hi, rx * 1.3, [&](Rng& r3, double x) {
       foliageClump(cr, r3, x, 310 + 40 * ground.at(x0), rx, rx * 0.6, Shade{hex(0x07140e), dark, hex(0x2f6444)}, 12);
     });
   }
   for (int i = 0; i < 60; ++i) {
     double x0 = rng.uni(0, kFgPeriod);
-    Rng g = rng.fork("grass" + std::to_string(i));
-    forRepeats(x0, kFgPeriod, lo, hi, 40, [&](double x) {
-      Rng g2 = g;
+    forRepeatsSeeded(rng.fork("grass" + std::to_string(i)), x0, kFgPeriod, lo, hi, 40, [&](Rng& g2, double x) {
       grassTuft(cr, g2, x, 300 + 40 * ground.at(x) + 10, 60, 20, 7, dark);
     });
   }

@@ -136,17 +136,13 @@ void panorama(cairo_t* cr, double ox, double w) {
   for (int i = 0; i < 5; ++i) {
     double x0 = (i + rng.uni(0.2, 0.8)) * kPeriod / 5;
     double ph = rng.uni(150, 260), pw = ph * rng.uni(0.5, 0.65);
-    Rng pr = rng.fork("pagoda" + std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, pw, [&](double x) {
-      Rng p2 = pr;
+    forRepeatsSeeded(rng.fork("pagoda" + std::to_string(i)), x0, kPeriod, lo, hi, pw, [&](Rng& p2, double x) {
       ruinPagoda(cr, p2, x, 540, pw, ph, farRuin);
     });
   }
   for (int i = 0; i < 7; ++i) {
     double x0 = rng.uni(0, kPeriod), ww = rng.uni(120, 260), hh = rng.uni(50, 90);
-    Rng wr = rng.fork("wall" + std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, ww + 10, [&](double x) {
-      Rng w2 = wr;
+    forRepeatsSeeded(rng.fork("wall" + std::to_string(i)), x0, kPeriod, lo, hi, ww + 10, [&](Rng& w2, double x) {
       ruinWall(cr, w2, x, 560, ww, hh, farRuin);
     });
   }
@@ -158,9 +154,7 @@ void panorama(cairo_t* cr, double ox, double w) {
       double x0 = i * kPeriod / n + rng.uni(-15, 15);
       double rx = rng.uni(40, 85);
       double y = 560 + rng.uni(-10, 20);
-      Rng fr = rng.fork("canopy" + std::to_string(i));
-      forRepeats(x0, kPeriod, lo, hi, rx * 1.3, [&](double x) {
-        Rng f2 = fr;
+      forRepeatsSeeded(rng.fork("canopy" + std::to_string(i)), x0, kPeriod, lo, hi, rx * 1.3, [&](Rng& f2, double x) {
         foliageClump(cr, f2, x, y, rx, rx * 0.55, js, 10);
       });
     }
@@ -173,27 +167,21 @@ void panorama(cairo_t* cr, double ox, double w) {
   for (int i = 0; i < 4; ++i) {
     double x0 = (i + rng.uni(0.1, 0.6)) * kPeriod / 4;
     double ww = rng.uni(260, 420), hh = rng.uni(120, 180);
-    Rng wr = rng.fork("arcade" + std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, ww + 10, [&](double x) {
-      Rng w2 = wr;
+    forRepeatsSeeded(rng.fork("arcade" + std::to_string(i)), x0, kPeriod, lo, hi, ww + 10, [&](Rng& w2, double x) {
       ruinWall(cr, w2, x, 700, ww, hh, mix(nearStone.mid, nearStone.dark, 0.35));
     });
   }
   for (int i = 0; i < 9; ++i) {
     double x0 = (i + rng.uni(0, 1)) * kPeriod / 9;
     double cw = rng.uni(34, 52), ch = rng.uni(120, 260);
-    Rng c2 = rng.fork("column" + std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, cw, [&](double x) {
-      Rng c3 = c2;
+    forRepeatsSeeded(rng.fork("column" + std::to_string(i)), x0, kPeriod, lo, hi, cw, [&](Rng& c3, double x) {
       brokenColumn(cr, c3, x, 720, cw, ch, nearStone);
     });
   }
   // vines from the arcade
   for (int i = 0; i < 16; ++i) {
     double x0 = rng.uni(0, kPeriod), y = rng.uni(560, 620), len = rng.uni(60, 140);
-    Rng v = rng.fork("vine" + std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, 60, [&](double x) {
-      Rng v2 = v;
+    forRepeatsSeeded(rng.fork("vine" + std::to_string(i)), x0, kPeriod, lo, hi, 60, [&](Rng& v2, double x) {
       hangingVine(cr, v2, x, y, len, 2.2, mix(kJungle, kHaze, 0.3), mix(kMoss, kHaze, 0.2));
     });
   }
@@ -204,9 +192,7 @@ void panorama(cairo_t* cr, double ox, double w) {
     for (int i = 0; i < n; ++i) {
       double x0 = i * kPeriod / n + rng.uni(-20, 20);
       double rx = rng.uni(60, 110);
-      Rng fr = rng.fork("lowjungle" + std::to_string(i));
-      forRepeats(x0, kPeriod, lo, hi, rx * 1.3, [&](double x) {
-        Rng f2 = fr;
+      forRepeatsSeeded(rng.fork("lowjungle" + std::to_string(i)), x0, kPeriod, lo, hi, rx * 1.3, [&](Rng& f2, double x) {
         foliageClump(cr, f2, x, 735, rx, rx * 0.5, js, 11);
       });
     }

@@ -95,9 +95,7 @@ void cloudSea(cairo_t* cr, Rng& rng, double lo, double hi, double y, double amp,
     double x0 = i * kPeriod / n + rng.uni(-20, 20);
     double cw = rng.uni(140, 260), ch = rng.uni(50, 90);
     double yy = y + rng.uni(-amp, amp);
-    Rng cr2 = rng.fork("cl" + std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, cw, [&](double x) {
-      Rng c3 = cr2;
+    forRepeatsSeeded(rng.fork("cl" + std::to_string(i)), x0, kPeriod, lo, hi, cw, [&](Rng& c3, double x) {
       cloud(cr, c3, x, yy, cw, ch, lit, shade, alpha);
     });
   }
@@ -114,9 +112,7 @@ void pineRow(cairo_t* cr, Rng& rng, double lo, double hi, double baseY, double a
   cairo_fill(cr);
   for (int i = 0; i < count; ++i) {
     double x0 = rng.uni(0, kPeriod), h = rng.uni(hMin, hMax);
-    Rng pr = rng.fork("p" + std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, h * 0.3, [&](double x) {
-      Rng p2 = pr;
+    forRepeatsSeeded(rng.fork("p" + std::to_string(i)), x0, kPeriod, lo, hi, h * 0.3, [&](Rng& p2, double x) {
       setRgb(cr, c);
       pine(cr, p2, x, baseY + amp * r.at(x) + 6, h, h * 0.34);
       cairo_fill(cr);
@@ -138,24 +134,20 @@ void panorama(cairo_t* cr, double ox, double w) {
   std::vector<P> far, mid;
   for (int i = 0; i < 9; ++i) far.push_back({(i + rng.uni(0, 0.6)) * kPeriod / 9, rng.uni(380, 620), rng.uni(190, 300)});
   for (int i = 0; i < 7; ++i) mid.push_back({(i + rng.uni(0, 0.8)) * kPeriod / 7, rng.uni(420, 640), rng.uni(150, 240)});
-  int pi = 0;
-  for (const auto& p : far) {
-    Rng pr = rng.fork("far" + std::to_string(pi++));
-    forRepeats(p.x, kPeriod, lo, hi, p.w, [&](double x) {
-      Rng p2 = pr;
-      peak(cr, p2, x, 520, p.w, p.h, mix(hex(0xc9d6ea), kAir, 0.35), mix(hex(0x7d93b8), kAir, 0.45), 0.38, 0.45);
-    });
-  }
+  // a range of peaks standing on baseY, each seeded by the range's name and its place in the range
+  auto range = [&](const std::vector<P>& peaks, const std::string& name, double baseY, Rgb lit, Rgb shade,
+                   double snowLine, double haze) {
+    int pi = 0;
+    for (const auto& p : peaks) {
+      forRepeatsSeeded(rng.fork(name + std::to_string(pi++)), p.x, kPeriod, lo, hi, p.w, [&](Rng& p2, double x) {
+        peak(cr, p2, x, baseY, p.w, p.h, lit, shade, snowLine, haze);
+      });
+    }
+  };
+  range(far, "far", 520, mix(hex(0xc9d6ea), kAir, 0.35), mix(hex(0x7d93b8), kAir, 0.45), 0.38, 0.45);
   Rng cs = rng.fork("clouds far");
   cloudSea(cr, cs, lo, hi, 500, 14, hex(0xffffff), hex(0xbfd3e6), 0.9);
-  pi = 0;
-  for (const auto& p : mid) {
-    Rng pr = rng.fork("mid" + std::to_string(pi++));
-    forRepeats(p.x, kPeriod, lo, hi, p.w, [&](double x) {
-      Rng p2 = pr;
-      peak(cr, p2, x, 640, p.w, p.h, mix(hex(0x9fb1c9), kAir, 0.1), mix(hex(0x4f6282), kAir, 0.15), 0.3, 0.1);
-    });
-  }
+  range(mid, "mid", 640, mix(hex(0x9fb1c9), kAir, 0.1), mix(hex(0x4f6282), kAir, 0.15), 0.3, 0.1);
   Rng cs2 = rng.fork("clouds near");
   cloudSea(cr, cs2, lo, hi, 630, 16, hex(0xffffff), hex(0xaac2db), 0.85);
   Rng pr = rng.fork("pines");

@@ -32,10 +32,8 @@ void bambooLayer(cairo_t* cr, Rng& rng, double lo, double hi, int count, double 
     double x0 = (i + rng.uni(0, 1)) * kPeriod / count;
     double w = rng.uni(wMin, wMax), node = rng.uni(90, 150) * (w / 30 + 0.5);
     double lean = rng.uni(-0.015, 0.015);
-    Rng sr = rng.fork("stalk" + std::to_string(i));
     if (clearHalf > 0 && inClearing(x0, clearHalf)) continue;
-    forRepeats(x0, kPeriod, lo, hi, w + 200, [&](double x) {
-      Rng s2 = sr;
+    forRepeatsSeeded(rng.fork("stalk" + std::to_string(i)), x0, kPeriod, lo, hi, w + 200, [&](Rng& s2, double x) {
       cairo_save(cr);
       cairo_translate(cr, x, kH);
       cairo_rotate(cr, lean);
@@ -59,25 +57,23 @@ void mistBand(cairo_t* cr, double lo, double hi, double y0, double y1, double a)
 }
 
 void clearing(cairo_t* cr, Rng& rng, double lo, double hi) {
-  forRepeats(kClearing, kPeriod, lo, hi, 400, [&](double x) {
-    Rng r = rng;
+  forRepeatsSeeded(rng, kClearing, kPeriod, lo, hi, 400, [&](Rng& r, double x) {
     // light pouring into the clearing
     glow(cr, x, 380, 360, kLight, 0.55);
     // forest floor and a path running back into the trees
+    // both narrow from the foot of the frame to a flat top: half widths and heights of the curve's points
+    auto narrowing = [&](double foot, double c1, double y1, double c2, double y2, double top, double topY) {
+      cairo_move_to(cr, x - foot, kH);
+      cairo_curve_to(cr, x - c1, y1, x - c2, y2, x - top, topY);
+      cairo_line_to(cr, x + top, topY);
+      cairo_curve_to(cr, x + c2, y2, x + c1, y1, x + foot, kH);
+      cairo_close_path(cr);
+      cairo_fill(cr);
+    };
     setLinear(cr, 0, 540, 0, kH, {{0, mix(hex(0x6f8f55), kMist, 0.4)}, {1, hex(0x3d5a30)}});
-    cairo_move_to(cr, x - 420, kH);
-    cairo_curve_to(cr, x - 330, 620, x - 200, 560, x - 60, 548);
-    cairo_line_to(cr, x + 60, 548);
-    cairo_curve_to(cr, x + 200, 560, x + 330, 620, x + 420, kH);
-    cairo_close_path(cr);
-    cairo_fill(cr);
+    narrowing(420, 330, 620, 200, 560, 60, 548);
     setLinear(cr, 0, 548, 0, kH, {{0, mix(hex(0xcdbf92), kMist, 0.35)}, {1, hex(0xa18d62)}});
-    cairo_move_to(cr, x - 150, kH);
-    cairo_curve_to(cr, x - 80, 650, x - 30, 580, x - 14, 552);
-    cairo_line_to(cr, x + 14, 552);
-    cairo_curve_to(cr, x + 30, 580, x + 80, 650, x + 150, kH);
-    cairo_close_path(cr);
-    cairo_fill(cr);
+    narrowing(150, 80, 650, 30, 580, 14, 552);
     // stepping stones
     for (int k = 0; k < 5; ++k) {
       double t = k / 5.0;
@@ -157,9 +153,7 @@ void panorama(cairo_t* cr, double ox, double w) {
   Rng lv = rng.fork("canopy");
   for (int i = 0; i < 40; ++i) {
     double x0 = lv.uni(0, kPeriod), y = lv.uni(-20, 60);
-    Rng l3 = lv.fork("c" + std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, 90, [&](double x) {
-      Rng l4 = l3;
+    forRepeatsSeeded(lv.fork("c" + std::to_string(i)), x0, kPeriod, lo, hi, 90, [&](Rng& l4, double x) {
       bambooLeaves(cr, l4, x, y, 70, mix(kLeaf, kMist, 0.35), 0.85, kPi / 2 + l4.uni(-0.6, 0.6));
     });
   }

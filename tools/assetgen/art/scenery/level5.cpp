@@ -184,9 +184,7 @@ void panorama(cairo_t* cr, double ox, double w, Look look) {
   Rng pr = rng.fork("pines");
   for (int i = 0; i < 10; ++i) {
     double x0 = pr.uni(0, kPeriod), h = pr.uni(60, 110);
-    Rng p2 = pr.fork("p" + std::to_string(i));
-    forRepeats(x0, kPeriod, lo, hi, h, [&](double x) {
-      Rng p3 = p2;
+    forRepeatsSeeded(pr.fork("p" + std::to_string(i)), x0, kPeriod, lo, hi, h, [&](Rng& p3, double x) {
       setRgb(cr, k.near);
       pine(cr, p3, x, 680, h, h * 0.45);
       cairo_fill(cr);
