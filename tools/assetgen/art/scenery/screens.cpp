@@ -105,50 +105,65 @@ void nearRoofs(cairo_t* cr, double w, double baseY, Rgb c, Rgb rim) {
   (void)w;
 }
 
-void splash(cairo_t* cr, const FrameSpec& f) {
+// The front-end backdrops: a window of the valley with its moon and the roofs close to the viewer; `scene` draws
+// the picture's own figures, and a vignette and grain finish it.
+struct Backdrop {
+  double valleyX;  // where in the valley the window lies
+  int look;        // 1 dusk, 2 night
+  double moonX, moonY, moonSize;
+  bool duskMoon;
+  double roofY;
+  Rgb roof, roofRim;
+  double vignette;
+  std::uint64_t grainSeed;
+};
+
+template <class Scene>
+void backdrop(cairo_t* cr, const FrameSpec& f, const Backdrop& d, Scene&& scene) {
   constexpr double W = 1024, H = 768;  // drawn at 1024 x 768
   fitDesign(cr, f, W, H);
   cairo_save(cr);
-  villagePanorama(cr, 180, W, 2);
+  villagePanorama(cr, d.valleyX, W, d.look);
   cairo_restore(cr);
-  // a large moon on the right behind the leaping figure
-  villageMoon(cr, 700, 380, 560, false);
+  villageMoon(cr, d.moonX, d.moonY, d.moonSize, d.duskMoon);
   Rng rng(f.name);
-  nearRoofs(cr, W, 610, hex(0x0a0f22), hex(0x6f88c0));
-  ninja(cr, 690, 400, 1.45, hex(0xcfe0ff), hex(0x05070f));
-  Rng pr = rng.fork("petals");
-  petals(cr, pr, W, H, 60, 0.9);
-  Rng br = rng.fork("branch");
-  blossomBranch(cr, br, -20, 140, 300, 230, 18);
-  // darken the bottom for the loading text, and the corners
-  setLinear(cr, 0, 560, 0, H, {{0, hex(0x000000), 0}, {1, hex(0x000000), 0.6}});
-  cairo_rectangle(cr, 0, 560, W, H - 560);
-  cairo_fill(cr);
-  vignette(cr, W, H, 0.5);
-  grain(cr, 0, 0, W, H, 0.05, 71);
+  nearRoofs(cr, W, d.roofY, d.roof, d.roofRim);
+  scene(rng, W, H);
+  vignette(cr, W, H, d.vignette);
+  grain(cr, 0, 0, W, H, 0.05, d.grainSeed);
+}
+
+void splash(cairo_t* cr, const FrameSpec& f) {
+  // a large moon on the right behind the leaping figure
+  const Backdrop d{180, 2, 700, 380, 560, false, 610, hex(0x0a0f22), hex(0x6f88c0), 0.5, 71};
+  backdrop(cr, f, d, [&](Rng& rng, double W, double H) {
+    ninja(cr, 690, 400, 1.45, hex(0xcfe0ff), hex(0x05070f));
+    Rng pr = rng.fork("petals");
+    petals(cr, pr, W, H, 60, 0.9);
+    Rng br = rng.fork("branch");
+    blossomBranch(cr, br, -20, 140, 300, 230, 18);
+    // darken the bottom for the loading text
+    setLinear(cr, 0, 560, 0, H, {{0, hex(0x000000), 0}, {1, hex(0x000000), 0.6}});
+    cairo_rectangle(cr, 0, 560, W, H - 560);
+    cairo_fill(cr);
+  });
 }
 
 void nameScreen(cairo_t* cr, const FrameSpec& f) {
-  constexpr double W = 1024, H = 768;
-  fitDesign(cr, f, W, H);
-  cairo_save(cr);
-  villagePanorama(cr, 600, W, 1);
-  cairo_restore(cr);
-  villageMoon(cr, 820, 150, 300, true);
-  Rng rng(f.name);
-  nearRoofs(cr, W, 660, hex(0x1c1430), hex(0xffa070));
-  Rng br = rng.fork("branch");
-  blossomBranch(cr, br, W + 20, 60, W - 330, 140, 20);
-  Rng br2 = rng.fork("branch2");
-  blossomBranch(cr, br2, -20, 700, 260, 610, 16);
-  Rng pr = rng.fork("petals");
-  petals(cr, pr, W, H, 45, 0.85);
-  // a soft dark band behind the name field, the title and the buttons
-  setLinear(cr, 0, 150, 0, 520, {{0, hex(0x0a0818), 0}, {0.15, hex(0x0a0818), 0.35}, {0.85, hex(0x0a0818), 0.35}, {1, hex(0x0a0818), 0}});
-  cairo_rectangle(cr, 0, 150, W, 370);
-  cairo_fill(cr);
-  vignette(cr, W, H, 0.45);
-  grain(cr, 0, 0, W, H, 0.05, 72);
+  const Backdrop d{600, 1, 820, 150, 300, true, 660, hex(0x1c1430), hex(0xffa070), 0.45, 72};
+  backdrop(cr, f, d, [&](Rng& rng, double W, double H) {
+    Rng br = rng.fork("branch");
+    blossomBranch(cr, br, W + 20, 60, W - 330, 140, 20);
+    Rng br2 = rng.fork("branch2");
+    blossomBranch(cr, br2, -20, 700, 260, 610, 16);
+    Rng pr = rng.fork("petals");
+    petals(cr, pr, W, H, 45, 0.85);
+    // a soft dark band behind the name field, the title and the buttons
+    setLinear(cr, 0, 150, 0, 520,
+              {{0, hex(0x0a0818), 0}, {0.15, hex(0x0a0818), 0.35}, {0.85, hex(0x0a0818), 0.35}, {1, hex(0x0a0818), 0}});
+    cairo_rectangle(cr, 0, 150, W, 370);
+    cairo_fill(cr);
+  });
 }
 
 // ---- the level map ----
