@@ -384,32 +384,29 @@ void branchShape(cairo_t* cr, const char* seed, double W, Top top, Thick thick, 
   cairo_pattern_destroy(mask);
 }
 
-void branch2a(cairo_t* cr, const FrameSpec& f) {
-  // Long branch left of its trunk; the run lays an 8 degree slope rising to the right along its top.
-  constexpr double W = 800, H = 180;
-  fitDesign(cr, f, W, H);
-  Rng rng("branch2a_wobble");
-  Ridge wob(rng, W * 4, 160, 2);
-  auto top = [&](double x) { return 133 - 100 * (x / W) + 3 * wob.at(x) - 6 * std::sin(x / W * kPi); };
-  auto thick = [&](double x) {
-    double t = x / W;
-    return 16 + 52 * std::pow(t, 1.4) + 40 * std::max(0.0, (t - 0.86) / 0.14) * std::max(0.0, (t - 0.86) / 0.14);
-  };
-  branchShape(cr, "branch2a", W, top, thick, true);
-}
+// The two branches differ in their slope and in the side of their trunk. The running surface falls from `rise`
+// by `fall` across the frame with a little wobble and sag; the branch thickens from its tip to the trunk end.
+struct Branch {
+  const char* name;
+  double rise, fall, wobble, sag, thicken;
+  bool trunkOnRight;
+};
+// branch2a: long, left of its trunk; the run lays an 8 degree slope rising to the right along its top.
+// branch2b: right of its trunk, nearly flat: the run lays it flat or at 2 degrees.
+constexpr Branch kBranches[] = {{"branch2a", 133, 100, 3, 6, 52, true}, {"branch2b", 74, 10, 2.5, 3, 50, false}};
 
-void branch2b(cairo_t* cr, const FrameSpec& f) {
-  // Branch right of its trunk, nearly flat: the run lays it flat or at 2 degrees.
+void branch(cairo_t* cr, const FrameSpec& f, const Branch& k) {
   constexpr double W = 800, H = 180;
   fitDesign(cr, f, W, H);
-  Rng rng("branch2b_wobble");
+  Rng rng(std::string(k.name) + "_wobble");
   Ridge wob(rng, W * 4, 160, 2);
-  auto top = [&](double x) { return 74 - 10 * (x / W) + 2.5 * wob.at(x) - 3 * std::sin(x / W * kPi); };
+  auto top = [&](double x) { return k.rise - k.fall * (x / W) + k.wobble * wob.at(x) - k.sag * std::sin(x / W * kPi); };
   auto thick = [&](double x) {
-    double t = 1 - x / W;
-    return 16 + 50 * std::pow(t, 1.4) + 40 * std::max(0.0, (t - 0.86) / 0.14) * std::max(0.0, (t - 0.86) / 0.14);
+    double t = k.trunkOnRight ? x / W : 1 - x / W;
+    return 16 + k.thicken * std::pow(t, 1.4) +
+           40 * std::max(0.0, (t - 0.86) / 0.14) * std::max(0.0, (t - 0.86) / 0.14);
   };
-  branchShape(cr, "branch2b", W, top, thick, false);
+  branchShape(cr, k.name, W, top, thick, k.trunkOnRight);
 }
 
 // ---- foreground: dark ferns and leaves passing in front ----
@@ -531,14 +528,11 @@ bool paintLevel1(cairo_t* cr, const FrameSpec& f) {
     trunkFrame(cr, f, kBarkB, 82, "tree1b");
     return true;
   }
-  if (n == "branch2a") {
-    branch2a(cr, f);
-    return true;
-  }
-  if (n == "branch2b") {
-    branch2b(cr, f);
-    return true;
-  }
+  for (const Branch& k : kBranches)
+    if (n == k.name) {
+      branch(cr, f, k);
+      return true;
+    }
   if (n == "foreground_1") {
     foregroundStrip(cr, f, 0, 2048);
     return true;
