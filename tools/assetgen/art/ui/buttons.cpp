@@ -45,9 +45,7 @@ void switchTile(cairo_t* cr, const FrameSpec& f, Glyph g, bool on) {
   const double ly = in.b() - in.h * 0.17, lr = in.w * 0.13;
   const Rgb lamp = on ? hex(0x6ef05a) : hex(0xe0402a);
   if (on) glow(cr, [&](cairo_t* c) { circle(c, in.cx(), ly, lr); }, lr * 1.2, lamp, 0.9);
-  circle(cr, in.cx(), ly, lr);
-  fillRadialPreserve(cr, in.cx(), ly, lr, lighten(lamp, 0.6), darken(lamp, on ? 0.2 : 0.45));
-  outline(cr, std::max(0.8, lr * 0.2));
+  litDisc(cr, in.cx(), ly, lr, lighten(lamp, 0.6), darken(lamp, on ? 0.2 : 0.45), std::max(0.8, lr * 0.2));
 }
 
 }  // namespace
@@ -73,16 +71,10 @@ void paintBadge(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2 * 0.88;
   auto disc = [&](cairo_t* c) { circle(c, b.cx(), b.cy(), r); };
-  castShadow(cr, disc, 0, r * 0.08, r * 0.15, 0.5);
-  fillRadialPreserve(cr, b.cx(), b.cy(), r, hex(0xff7a5a), hex(0xb01a10));
-  outline(cr, std::max(1.0, r * 0.14), pal::white);
-  disc(cr);
-  cairo_save(cr);
-  cairo_new_path(cr);
+  softShadow(cr, disc, 0, r * 0.08, r * 0.15, 0.5);
+  litDisc(cr, b.cx(), b.cy(), r, hex(0xff7a5a), hex(0xb01a10), std::max(1.0, r * 0.14), pal::white);
   circle(cr, b.cx(), b.cy(), r * 1.07);
   outline(cr, std::max(0.6, r * 0.06));
-  cairo_restore(cr);
-  cairo_new_path(cr);
   // Exclamation mark.
   roundRect(cr, Box{b.cx() - r * 0.13, b.cy() - r * 0.6, r * 0.26, r * 0.7}, r * 0.12);
   circle(cr, b.cx(), b.cy() + r * 0.42, r * 0.14);
@@ -277,9 +269,7 @@ void paintPageDotOn(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2 * 0.72;
   glow(cr, [&](cairo_t* c) { circle(c, b.cx(), b.cy(), r); }, r * 0.5, pal::gold, 0.8);
-  circle(cr, b.cx(), b.cy(), r);
-  fillRadialPreserve(cr, b.cx(), b.cy(), r, pal::goldLight, pal::goldDeep);
-  outline(cr, std::max(1.0, r * 0.15));
+  litDisc(cr, b.cx(), b.cy(), r, pal::goldLight, pal::goldDeep, std::max(1.0, r * 0.15));
   circle(cr, b.cx() - r * 0.3, b.cy() - r * 0.3, r * 0.25);
   setRgb(cr, pal::white, 0.8);
   cairo_fill(cr);

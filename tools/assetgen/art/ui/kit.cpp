@@ -60,6 +60,12 @@ void star(cairo_t* cr, double cx, double cy, double rOut, double rIn, int points
   cairo_close_path(cr);
 }
 
+void litDisc(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double ol, Rgb olColour) {
+  circle(cr, cx, cy, r);
+  fillRadialPreserve(cr, cx, cy, r, inner, outer);
+  outline(cr, ol, olColour);
+}
+
 void polygon(cairo_t* cr, double x, double y, double sx, double sy, std::initializer_list<UV> corners) {
   bool first = true;
   for (const UV& c : corners) {

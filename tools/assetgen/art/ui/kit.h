@@ -90,6 +90,9 @@ struct UV {
 };
 void polygon(cairo_t* cr, double x, double y, double sx, double sy, std::initializer_list<UV> corners);
 
+// A disc lit from the top left, inked round its edge.
+void litDisc(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer, double ol, Rgb olColour = pal::ink);
+
 // Fills the current path with a vertical gradient between y0 and y1 (keeps nothing).
 void fillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double alpha = 1.0);
 void fillVertical3(cairo_t* cr, double y0, double y1, Rgb top, Rgb mid, Rgb bottom);

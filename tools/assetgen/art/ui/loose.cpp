@@ -57,9 +57,8 @@ void paintClearButton(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2 * 0.86;
   auto disc = [&](cairo_t* c) { circle(c, b.cx(), b.cy(), r); };
-  castShadow(cr, disc, 0, r * 0.06, r * 0.12, 0.5);
-  fillRadialPreserve(cr, b.cx(), b.cy(), r, hex(0xd8d0c8), hex(0x6a6058));
-  outline(cr, std::max(1.0, r * 0.08));
+  softShadow(cr, disc, 0, r * 0.06, r * 0.12, 0.5);
+  litDisc(cr, b.cx(), b.cy(), r, hex(0xd8d0c8), hex(0x6a6058), std::max(1.0, r * 0.08));
   glyph(cr, Glyph::Cross, b.cx(), b.cy(), r * 1.2, pal::white);
 }
 

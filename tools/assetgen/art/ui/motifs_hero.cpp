@@ -329,12 +329,8 @@ void sensei(cairo_t* cr, double cx, double footY, double h) {
   // Head: bald, with a top knot, kind eyes, big white eyebrows and a long beard.
   const Pt c{0, -h * 0.74};
   const double r = h * 0.13;
-  circle(cr, c.x, c.y - r * 1.05, r * 0.28);
-  fillRadialPreserve(cr, c.x, c.y - r * 1.05, r * 0.28, hex(0xffffff), hex(0xb8b8c0));
-  outline(cr, ol);
-  circle(cr, c.x, c.y, r);
-  fillRadialPreserve(cr, c.x, c.y, r, lighten(kSkin, 0.2), darken(kSkin, 0.15));
-  outline(cr, ol);
+  litDisc(cr, c.x, c.y - r * 1.05, r * 0.28, hex(0xffffff), hex(0xb8b8c0), ol);
+  litDisc(cr, c.x, c.y, r, lighten(kSkin, 0.2), darken(kSkin, 0.15), ol);
   for (int s = -1; s <= 1; s += 2) {
     cairo_arc(cr, c.x + s * r * 0.4, c.y + r * 0.05, r * 0.14, M_PI * 1.1, M_PI * 1.9);
     setRgb(cr, pal::ink);

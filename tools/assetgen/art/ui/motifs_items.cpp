@@ -99,9 +99,7 @@ void hornet(cairo_t* cr, double cx, double cy, double len, double wingPhase, boo
   outline(cr, ol);
   // Head: big orange face, dark eyes, mandibles.
   const double hx = -L * 0.33, hy = L * 0.02, hr = L * 0.13;
-  circle(cr, hx, hy, hr);
-  fillRadialPreserve(cr, hx, hy, hr, hex(0xffc24a), hex(0xd86a0a));
-  outline(cr, ol);
+  litDisc(cr, hx, hy, hr, hex(0xffc24a), hex(0xd86a0a), ol);
   ellipse(cr, hx - hr * 0.2, hy - hr * 0.2, hr * 0.42, hr * 0.55);
   setRgb(cr, black);
   cairo_fill(cr);
@@ -248,9 +246,7 @@ void kusarigama(cairo_t* cr, Box b) {
     cairo_restore(cr);
     inkedStroke(cr, pal::steel, s * 0.02, s * 0.01);
   }
-  circle(cr, b.x + b.w * 0.9, b.y + b.h * 0.72, s * 0.07);
-  fillRadialPreserve(cr, b.x + b.w * 0.9, b.y + b.h * 0.72, s * 0.07, hex(0xd0d8e0), hex(0x40464e));
-  outline(cr, ol);
+  litDisc(cr, b.x + b.w * 0.9, b.y + b.h * 0.72, s * 0.07, hex(0xd0d8e0), hex(0x40464e), ol);
   // Handle, wrapped, at an angle.
   const double x0 = b.x + b.w * 0.28, y0 = b.y + b.h * 0.92, x1 = b.x + b.w * 0.45, y1 = b.y + b.h * 0.3;
   cairo_new_path(cr);

@@ -259,9 +259,7 @@ void levelEmblem(cairo_t* cr, Box b, int level) {
       // Village roofs under a big moon.
       const double mr = s * 0.2;
       glow(cr, [&](cairo_t* c) { circle(c, b.r() - b.w * 0.22, b.y + b.h * 0.25, mr); }, mr * 0.6, hex(0xfff0b0), 0.8);
-      circle(cr, b.r() - b.w * 0.22, b.y + b.h * 0.25, mr);
-      fillRadialPreserve(cr, b.r() - b.w * 0.22, b.y + b.h * 0.25, mr, hex(0xfffbe0), hex(0xf0c860));
-      outline(cr, ol);
+      litDisc(cr, b.r() - b.w * 0.22, b.y + b.h * 0.25, mr, hex(0xfffbe0), hex(0xf0c860), ol);
       for (int k = 0; k < 2; ++k) {
         const double x0 = b.x + b.w * (0.06 + k * 0.44), x1 = x0 + b.w * 0.44;
         const double eave = ground - b.h * (0.28 + k * 0.08);

@@ -318,9 +318,7 @@ void shurikenStar(cairo_t* cr, double cx, double cy, double r, double rot, bool 
   cairo_set_line_width(cr, std::max(0.5, r * 0.04));
   cairo_stroke(cr);
   // The centre ring with its hole.
-  circle(cr, 0, 0, r * 0.2);
-  fillRadialPreserve(cr, 0, 0, r * 0.2, hex(0x8a96a4), hex(0x2a323c));
-  outline(cr, std::max(0.6, r * 0.04));
+  litDisc(cr, 0, 0, r * 0.2, hex(0x8a96a4), hex(0x2a323c), std::max(0.6, r * 0.04));
   circle(cr, 0, 0, r * 0.08);
   setRgb(cr, pal::ink);
   cairo_fill(cr);
