@@ -82,13 +82,16 @@ void waves(cairo_t* cr, const Box& field, double r, double scale, Rgb c, double 
   cairo_restore(cr);
 }
 
-void standardPanel(cairo_t* cr, const FrameSpec& f, double headerFrac, bool wavesOn) {
-  const Box b = panelBox(f);
-  Rng rng(f.name);
-  PanelStyle st = styleFor(b);
+// A popup panel in the box, returning its paper field.
+PanelField popup(cairo_t* cr, Box b, Rng& rng) {
+  const PanelStyle st = styleFor(b);
   panel(cr, b, rng, st);
-  const Box field = b.inset(st.frame);
-  const double fr = std::max(2.0, st.radius - st.frame * 0.7);
+  return panelField(b, st);
+}
+
+void standardPanel(cairo_t* cr, const FrameSpec& f, double headerFrac, bool wavesOn) {
+  Rng rng(f.name);
+  const auto [field, fr] = popup(cr, panelBox(f), rng);
   if (wavesOn) waves(cr, field, fr, std::max(24.0, field.w / 18), pal::goldDeep, 0.12);
   if (headerFrac > 0) headerBand(cr, field, field.h * headerFrac, fr);
 }
@@ -102,12 +105,8 @@ void paintAchievementsPanel(cairo_t* cr, const FrameSpec& f) { standardPanel(cr,
 void paintMessageBox(cairo_t* cr, const FrameSpec& f) { standardPanel(cr, f, 0.0, true); }
 
 void paintGameOverPanel(cairo_t* cr, const FrameSpec& f) {
-  const Box b = panelBox(f);
   Rng rng(f.name);
-  PanelStyle st = styleFor(b);
-  panel(cr, b, rng, st);
-  const Box field = b.inset(st.frame);
-  const double fr = std::max(2.0, st.radius - st.frame * 0.7);
+  const auto [field, fr] = popup(cr, panelBox(f), rng);
   // A faint setting sun behind the score side, and a tray along the bottom for the buttons.
   cairo_save(cr);
   roundRect(cr, field, fr);
@@ -142,10 +141,7 @@ void paintRevivePanel(cairo_t* cr, const FrameSpec& f) {
     panel(cr, d, rng, plainWood(frame, frame * 1.6, Field::Night));
   }
   const Box b{all.x + m, all.y + m * 0.6, all.w - 2 * m, mainH - m * (pocket ? 1.2 : 2.2)};
-  PanelStyle st = styleFor(b);
-  panel(cr, b, rng, st);
-  const Box field = b.inset(st.frame);
-  const double fr = std::max(2.0, st.radius - st.frame * 0.7);
+  const auto [field, fr] = popup(cr, b, rng);
   headerBand(cr, field, field.h * 0.14, fr);
   // A divider between the hero's half and the offer's half.
   cairo_move_to(cr, field.cx(), field.y + field.h * 0.22);
@@ -367,8 +363,7 @@ void paintChangingRoomFrame(cairo_t* cr, const FrameSpec& f) {
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   panel(cr, b, rng, st);
   cairo_restore(cr);
-  const Box field = b.inset(fw);
-  const double fr = std::max(2.0, st.radius - fw * 0.7);
+  const auto [field, fr] = panelField(b, st);
   // The top band (name and balance) and the bottom band (map icon and Play) are solid.
   const double band = field.h * 0.12;
   cairo_save(cr);

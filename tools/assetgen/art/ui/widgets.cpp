@@ -77,8 +77,7 @@ void panel(cairo_t* cr, Box b, Rng& rng, const PanelStyle& st) {
   cairo_set_line_width(cr, std::max(0.8, fw * 0.08));
   cairo_stroke(cr);
 
-  const Box f = b.inset(fw);
-  const double fr = std::max(2.0, r - fw * 0.7);
+  const auto [f, fr] = panelField(b, st);
   fieldFill(cr, f, fr, rng, st.field);
   const Box trim = b.inset(fw * 0.78);
   goldStroke(cr, [trim, fr](cairo_t* c) { roundRect(c, trim, fr + 2); }, trim, std::max(1.2, fw * 0.2));
@@ -90,6 +89,10 @@ void panel(cairo_t* cr, Box b, Rng& rng, const PanelStyle& st) {
     cornerFitting(cr, b.x + o, b.b() - o, s, 1, -1);
     cornerFitting(cr, b.r() - o, b.b() - o, s, -1, -1);
   }
+}
+
+PanelField panelField(Box b, const PanelStyle& st) {
+  return {b.inset(st.frame), std::max(2.0, st.radius - st.frame * 0.7)};
 }
 
 void paperCard(cairo_t* cr, Box b, Rng& rng, double radius, Rgb edge, bool shadow) {

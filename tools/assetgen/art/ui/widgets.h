@@ -15,6 +15,12 @@ struct PanelStyle {
   Rgb frameColour = pal::lacquer;
 };
 void panel(cairo_t* cr, Box b, Rng& rng, const PanelStyle& st);
+// The field inside a panel's frame, and its corner radius.
+struct PanelField {
+  Box box;
+  double radius;
+};
+PanelField panelField(Box b, const PanelStyle& st);
 // A plain paper card with a thin wooden edge (boxes inside panels).
 void paperCard(cairo_t* cr, Box b, Rng& rng, double radius, Rgb edge = pal::wood, bool shadow = true);
 // Inset well (a recessed field inside a panel).
