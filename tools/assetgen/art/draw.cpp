@@ -52,6 +52,22 @@ SurfacePtr pixels(int w, int h, Px&& px) {
   return img;
 }
 
+// Lays the image over the rectangle only where something is painted already, so a texture keeps the painting's
+// outline. The matrix takes user space to the image's pixels.
+void overlay(cairo_t* cr, cairo_surface_t* img, cairo_extend_t extend, cairo_filter_t filter, const cairo_matrix_t& m,
+             double x, double y, double w, double h) {
+  PatternPtr p(cairo_pattern_create_for_surface(img));
+  cairo_pattern_set_extend(p.get(), extend);
+  cairo_pattern_set_filter(p.get(), filter);
+  cairo_pattern_set_matrix(p.get(), &m);
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+  cairo_set_source(cr, p.get());
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 }  // namespace
 
 // ---- randomness -------------------------------------------------------------------------------------
@@ -218,20 +234,11 @@ void grain(cairo_t* cr, double x, double y, double w, double h, double amount, s
     std::uint32_t c = v > 0.5 ? A : 0;  // premultiplied white or black
     return (A << 24) | (c << 16) | (c << 8) | c;
   });
-  PatternPtr p(cairo_pattern_create_for_surface(tile.get()));
-  cairo_pattern_set_extend(p.get(), CAIRO_EXTEND_REPEAT);
-  cairo_pattern_set_filter(p.get(), CAIRO_FILTER_NEAREST);
   double s = deviceScale(cr);
   cairo_matrix_t m;
   cairo_matrix_init_scale(&m, s, s);
   cairo_matrix_translate(&m, originX, 0);
-  cairo_pattern_set_matrix(p.get(), &m);
-  cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-  cairo_set_source(cr, p.get());
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  overlay(cr, tile.get(), CAIRO_EXTEND_REPEAT, CAIRO_FILTER_NEAREST, m, x, y, w, h);
 }
 
 void mottle(cairo_t* cr, double x, double y, double w, double h, double cell, Rgb c, double alpha,
@@ -251,20 +258,11 @@ void mottle(cairo_t* cr, double x, double y, double w, double h, double cell, Rg
     auto B = static_cast<std::uint32_t>(std::lround(c.b * a * 255));
     return (A << 24) | (R << 16) | (G << 8) | B;
   });
-  PatternPtr p(cairo_pattern_create_for_surface(img.get()));
-  cairo_pattern_set_extend(p.get(), CAIRO_EXTEND_PAD);
-  cairo_pattern_set_filter(p.get(), CAIRO_FILTER_BILINEAR);
   cairo_matrix_t m;
   // user (ux, uy) -> pixel ((ux + originX) / cell - i0, uy / cell - j0), sampled at pixel centres
   cairo_matrix_init_scale(&m, 1.0 / cell, 1.0 / cell);
   cairo_matrix_translate(&m, originX - (i0 + 0.5) * cell, -(j0 + 0.5) * cell);
-  cairo_pattern_set_matrix(p.get(), &m);
-  cairo_save(cr);
-  cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-  cairo_set_source(cr, p.get());
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_fill(cr);
-  cairo_restore(cr);
+  overlay(cr, img.get(), CAIRO_EXTEND_PAD, CAIRO_FILTER_BILINEAR, m, x, y, w, h);
 }
 
 void brushStroke(cairo_t* cr, double x0, double y0, double x1, double y1, double width, double bend) {
@@ -677,6 +675,15 @@ void roofPath(cairo_t* cr, double x0, double x1, double y, double h, double over
                  L + overhang * 0.1, y + h);
   cairo_line_to(cr, L, y + h - lift);
   cairo_curve_to(cr, L + overhang * 0.2, y + h * 0.9, x0 - overhang * 0.3, y + h * 0.55, x0 + (x1 - x0) * 0.08, y);
+  cairo_close_path(cr);
+}
+
+void ridgeEndPath(cairo_t* cr, double x, double footY, double shoulderY, double crownY, double foot, double shoulder,
+                  double crown) {
+  cairo_move_to(cr, x - foot, footY);
+  cairo_line_to(cr, x - shoulder, shoulderY);
+  cairo_curve_to(cr, x - crown, crownY, x + crown, crownY, x + shoulder, shoulderY);
+  cairo_line_to(cr, x + foot, footY);
   cairo_close_path(cr);
 }
 

@@ -153,6 +153,10 @@ void paperLantern(cairo_t* cr, double x, double y, double rx, double ry, Rgb c, 
 // Silhouette paths (the caller fills): a pagoda of `tiers` roofs standing on (x, baseY), a torii gate.
 void pagodaPath(cairo_t* cr, double x, double baseY, double w, double h, int tiers);
 void toriiPath(cairo_t* cr, double x, double baseY, double w, double h);
+// A ridge-end tile (onigawara) on x: straight sides from its foot up to its shoulders, a round crown between them;
+// the half widths of the foot, the shoulders and the crown's curve.
+void ridgeEndPath(cairo_t* cr, double x, double footY, double shoulderY, double crownY, double foot, double shoulder,
+                  double crown);
 // A curved Japanese roof (eaves lifted at both ends) as a path, ridge at y, eaves at y + h.
 void roofPath(cairo_t* cr, double x0, double x1, double y, double h, double overhang, double lift);
 

@@ -524,11 +524,7 @@ void houseEnd(cairo_t* cr, const HouseLook& k, double ridgeEnd, double dir, doub
   // ridge-end tile (onigawara)
   double ox = ridgeEnd - dir * 4;
   setLinear(cr, ox - 18, 0, ox + 18, 0, {{0, k.ridgeLight}, {0.4, k.ridge}, {1, k.roofDark}});
-  cairo_move_to(cr, ox - 16, kRidgeTop + 26);
-  cairo_line_to(cr, ox - 14, kRidgeTop - 6);
-  cairo_curve_to(cr, ox - 8, kRidgeTop - 16, ox + 8, kRidgeTop - 16, ox + 14, kRidgeTop - 6);
-  cairo_line_to(cr, ox + 16, kRidgeTop + 26);
-  cairo_close_path(cr);
+  ridgeEndPath(cr, ox, kRidgeTop + 26, kRidgeTop - 6, kRidgeTop - 16, 16, 14, 8);
   cairo_fill(cr);
   setRgb(cr, k.roofDark, 0.7);
   cairo_arc(cr, ox, kRidgeTop + 6, 5, 0, 2 * kPi);

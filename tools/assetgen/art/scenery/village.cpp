@@ -45,11 +45,7 @@ void roof(cairo_t* cr, double x0, double x1, double ridge, double eave, double o
   cairo_fill(cr);
   setLinear(cr, 0, ridge - 24, 0, ridge + 6, {{0, light}, {1, dark}});
   for (double ox : {x0 + (x1 - x0) * 0.06, x1 - (x1 - x0) * 0.06}) {
-    cairo_move_to(cr, ox - 10, ridge + 6);
-    cairo_line_to(cr, ox - 8, ridge - 16);
-    cairo_curve_to(cr, ox - 4, ridge - 24, ox + 4, ridge - 24, ox + 8, ridge - 16);
-    cairo_line_to(cr, ox + 10, ridge + 6);
-    cairo_close_path(cr);
+    ridgeEndPath(cr, ox, ridge + 6, ridge - 16, ridge - 24, 10, 8, 4);
     cairo_fill(cr);
   }
 }

@@ -278,9 +278,7 @@ void paintPageDotOn(cairo_t* cr, const FrameSpec& f) {
 void paintPageDotOff(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2 * 0.6;
-  circle(cr, b.cx(), b.cy(), r);
-  fillVerticalPreserve(cr, b.cy() - r, b.cy() + r, hex(0x3a2a24), hex(0x6a5a50), 0.8);
-  outline(cr, std::max(1.0, r * 0.16), pal::goldDeep);
+  socket(cr, b.cx(), b.cy(), r, hex(0x3a2a24), hex(0x6a5a50), 0.8, std::max(1.0, r * 0.16));
 }
 
 void paintPageDots(cairo_t* cr, const FrameSpec& f) {

@@ -238,9 +238,7 @@ void paintAchievementIcon(cairo_t* cr, const FrameSpec& f) {
 void paintPowerHolder(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2 * 0.9;
-  circle(cr, b.cx(), b.cy(), r);
-  fillVerticalPreserve(cr, b.cy() - r, b.cy() + r, hex(0x2a1a14), hex(0x5a4030), 0.6);
-  outline(cr, std::max(1.0, r * 0.1), pal::goldDeep);
+  socket(cr, b.cx(), b.cy(), r, hex(0x2a1a14), hex(0x5a4030), 0.6, std::max(1.0, r * 0.1));
 }
 
 }  // namespace assetgen::ui

@@ -35,6 +35,13 @@ void pineRow(cairo_t* cr, Box b, double g, double x0, double dx, Rng& rng) {
   for (int i = 0; i < 6; ++i) pineTree(cr, b.x + b.w * (x0 + i * dx), g, b.h * rng.range(0.45, 0.6), rng);
 }
 
+// The jump pictures' two grassy ledges on the ground line g: one from the left edge `left` wide, one from `right`
+// `rightW` wide (fractions of the picture's width).
+void ledges(cairo_t* cr, Box b, double g, double left, double right, double rightW, Rng& rng) {
+  groundStrip(cr, Box{b.x, g, b.w * left, b.b() - g}, hex(0x6ab84a), hex(0x7a5a3a), rng);
+  groundStrip(cr, Box{b.x + b.w * right, g, b.w * rightW, b.b() - g}, hex(0x6ab84a), hex(0x7a5a3a), rng);
+}
+
 void dashedArc(cairo_t* cr, double x0, double y0, double x1, double y1, double peak) {
   const double dash[] = {6, 5};
   cairo_set_dash(cr, dash, 2, 0);
@@ -85,8 +92,7 @@ void paintHelpJump1(cairo_t* cr, const FrameSpec& f) {
     const double g = b.b() - b.h * 0.2;
     pineRow(cr, b, g, 0.08, 0.18, rng);
     // Two ledges with a gap: the hero runs, then one tap jumps the gap.
-    groundStrip(cr, Box{b.x, g, b.w * 0.46, b.b() - g}, hex(0x6ab84a), hex(0x7a5a3a), rng);
-    groundStrip(cr, Box{b.x + b.w * 0.64, g, b.w * 0.36, b.b() - g}, hex(0x6ab84a), hex(0x7a5a3a), rng);
+    ledges(cr, b, g, 0.46, 0.64, 0.36, rng);
     const double h = b.h * 0.48;
     ninja(cr, b.x + b.w * 0.22, g, h, Pose::Run, garb(1));
     motionLines(cr, b.x + b.w * 0.16, g - h * 0.55, b.w * 0.06, 3, h * 0.12);
@@ -105,8 +111,7 @@ void paintHelpJump2(cairo_t* cr, const FrameSpec& f) {
   tutorial(cr, b, f.name, hex(0x8fd0f0), hex(0xdff2e0), [&](Rng& rng) {
     const double g = b.b() - b.h * 0.18;
     pineRow(cr, b, g, 0.05, 0.19, rng);
-    groundStrip(cr, Box{b.x, g, b.w * 0.3, b.b() - g}, hex(0x6ab84a), hex(0x7a5a3a), rng);
-    groundStrip(cr, Box{b.x + b.w * 0.74, g, b.w * 0.26, b.b() - g}, hex(0x6ab84a), hex(0x7a5a3a), rng);
+    ledges(cr, b, g, 0.3, 0.74, 0.26, rng);
     const double h = b.h * 0.42;
     // Jump, then a second jump in the air, which carries him over the wide gap.
     ninja(cr, b.x + b.w * 0.14, g, h, Pose::Run, garb(1));

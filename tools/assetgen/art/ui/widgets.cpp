@@ -95,6 +95,12 @@ PanelField panelField(Box b, const PanelStyle& st) {
   return {b.inset(st.frame), std::max(2.0, st.radius - st.frame * 0.7)};
 }
 
+void socket(cairo_t* cr, double cx, double cy, double r, Rgb top, Rgb bottom, double alpha, double ol) {
+  circle(cr, cx, cy, r);
+  fillVerticalPreserve(cr, cy - r, cy + r, top, bottom, alpha);
+  outline(cr, ol, pal::goldDeep);
+}
+
 void paperCard(cairo_t* cr, Box b, Rng& rng, double radius, Rgb edge, bool shadow) {
   auto path = [b, radius](cairo_t* c) { roundRect(c, b, radius); };
   if (shadow) softShadow(cr, path, 0, 2.5, 5, 0.4);

@@ -21,6 +21,8 @@ struct PanelField {
   double radius;
 };
 PanelField panelField(Box b, const PanelStyle& st);
+// A dim, see-through round socket with a deep gold rim ol wide: where a marker or a power sits.
+void socket(cairo_t* cr, double cx, double cy, double r, Rgb top, Rgb bottom, double alpha, double ol);
 // A plain paper card with a thin wooden edge (boxes inside panels).
 void paperCard(cairo_t* cr, Box b, Rng& rng, double radius, Rgb edge = pal::wood, bool shadow = true);
 // Inset well (a recessed field inside a panel).
