@@ -426,9 +426,7 @@ void bambooStalk(cairo_t* cr, Rng& rng, double x, double top, double bottom, dou
     cairo_rectangle(cr, x - hw * 1.02, y - nh * 0.8, width * 1.04, nh * 0.7);
     cairo_fill(cr);
     // a soft shadow band below the node
-    setLinear(cr, 0, y + nh, 0, y + nh + width * 0.7, {{0, s.dark, 0.45}, {1, s.dark, 0}});
-    cairo_rectangle(cr, x - hw, y + nh, width, width * 0.7);
-    cairo_fill(cr);
+    fillRectLinearV(cr, x - hw, y + nh, width, width * 0.7, {{0, s.dark, 0.45}, {1, s.dark, 0}});
     y += node * rng.uni(0.85, 1.15);
   }
 }

@@ -346,9 +346,7 @@ void houseBody(cairo_t* cr, int style, const HouseLook& k, double x0, double x1,
   cairo_fill(cr);
   if (style == 2) {  // board-clad upper storey
     for (double x = std::floor((x0 - phase) / 22) * 22 + phase; x < x1; x += 22) {
-      setLinear(cr, x, 0, x + 22, 0, {{0, k.woodLight}, {0.2, k.wood}, {0.9, k.wood}, {1, k.woodDark}});
-      cairo_rectangle(cr, x, wallTop + 70, 22, hisashi - wallTop - 70);
-      cairo_fill(cr);
+      fillRectLinearH(cr, x, wallTop + 70, 22, hisashi - wallTop - 70, {{0, k.woodLight}, {0.2, k.wood}, {0.9, k.wood}, {1, k.woodDark}});
     }
   }
   for (double b = std::floor((x0 - phase) / kBay) * kBay + phase; b < x1 + kBay; b += kBay) {
@@ -359,9 +357,7 @@ void houseBody(cairo_t* cr, int style, const HouseLook& k, double x0, double x1,
       cairo_fill(cr);
     }
     // a beam under the eaves and one at the floor line
-    setLinear(cr, 0, wallTop, 0, wallTop + 16, {{0, k.woodLight}, {1, k.woodDark}});
-    cairo_rectangle(cr, b - 10, wallTop, kBay + 20, 16);
-    cairo_fill(cr);
+    fillRectLinearV(cr, b - 10, wallTop, kBay + 20, 16, {{0, k.woodLight}, {1, k.woodDark}});
     // window: lattice over paper, glowing at night
     double wx = b + kBay / 2, wy = wallTop + 60, ww = style == 1 ? 170 : 140, wh = style == 1 ? 90 : 80;
     if (k.glowA > 0) glow(cr, wx, wy + wh / 2, ww * 0.9, k.glow, 0.35 * k.glowA);
@@ -586,9 +582,7 @@ void endLevel4(cairo_t* cr, const FrameSpec& f) {
   cairo_move_to(cr, 230, deck + 40);
   cairo_line_to(cr, 400, deck + 260);
   cairo_stroke(cr);
-  setLinear(cr, 0, deck, 0, deck + 30, {{0, woodL}, {0.3, wood}, {1, woodD}});
-  cairo_rectangle(cr, 0, deck, W, 30);
-  cairo_fill(cr);
+  fillRectLinearV(cr, 0, deck, W, 30, {{0, woodL}, {0.3, wood}, {1, woodD}});
   setRgb(cr, woodD, 0.7);
   for (double x = 0; x < W; x += 36) {
     cairo_rectangle(cr, x, deck, 2, 30);

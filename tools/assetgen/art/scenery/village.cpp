@@ -23,9 +23,7 @@ void post(cairo_t* cr, double x, double y0, double y1, double w) {
 }
 
 void beam(cairo_t* cr, double x0, double x1, double y, double h) {
-  setLinear(cr, 0, y, 0, y + h, {{0, kWoodLight}, {0.4, kWood}, {1, kWoodDark}});
-  cairo_rectangle(cr, x0, y, x1 - x0, h);
-  cairo_fill(cr);
+  fillRectLinearV(cr, x0, y, x1 - x0, h, {{0, kWoodLight}, {0.4, kWood}, {1, kWoodDark}});
 }
 
 // A tiled roof seen from the front: the slope between ridge and eave, curved eaves lifted at the corners.
@@ -51,18 +49,14 @@ void roof(cairo_t* cr, double x0, double x1, double ridge, double eave, double o
 }
 
 void eaveShadow(cairo_t* cr, double x0, double x1, double y) {
-  setLinear(cr, 0, y, 0, y + 40, {{0, hex(0x000000), 0.45}, {1, hex(0x000000), 0}});
-  cairo_rectangle(cr, x0, y, x1 - x0, 40);
-  cairo_fill(cr);
+  fillRectLinearV(cr, x0, y, x1 - x0, 40, {{0, hex(0x000000), 0.45}, {1, hex(0x000000), 0}});
 }
 
 void lattice(cairo_t* cr, double x, double y, double w, double h, double bar, Rgb paper, bool glowing) {
   setRgb(cr, kWoodDark);
   cairo_rectangle(cr, x - 5, y - 5, w + 10, h + 10);
   cairo_fill(cr);
-  setLinear(cr, 0, y, 0, y + h, {{0, scale(paper, glowing ? 1.0 : 0.82)}, {1, paper}});
-  cairo_rectangle(cr, x, y, w, h);
-  cairo_fill(cr);
+  fillRectLinearV(cr, x, y, w, h, {{0, scale(paper, glowing ? 1.0 : 0.82)}, {1, paper}});
   setRgb(cr, kWoodDark);
   for (double bx = x + bar; bx < x + w - 1; bx += bar) {
     cairo_rectangle(cr, bx - 1.5, y, 3, h);
@@ -80,9 +74,7 @@ void noren(cairo_t* cr, double x, double y, double w, double h, Rgb c, int panel
   cairo_fill(cr);
   for (int i = 0; i < panels; ++i) {
     double px = x + i * w / panels + 2, pw = w / panels - 4;
-    setLinear(cr, px, 0, px + pw, 0, {{0, scale(c, 1.15)}, {0.5, c}, {1, scale(c, 0.8)}});
-    cairo_rectangle(cr, px, y, pw, h);
-    cairo_fill(cr);
+    fillRectLinearH(cr, px, y, pw, h, {{0, scale(c, 1.15)}, {0.5, c}, {1, scale(c, 0.8)}});
   }
 }
 
@@ -155,9 +147,7 @@ void tailor(cairo_t* cr, Rng& rng) {
   Rgb bolts[] = {hex(0x3f6fb5), hex(0xd9a63a), hex(0x4f9a6a), hex(0xc0392b), hex(0x8a5ab0), hex(0xe8e0d0)};
   for (int i = 0; i < 12; ++i) {
     double bx = 60 + (i % 6) * 60, by = 470 + (i / 6) * 60;
-    setLinear(cr, 0, by, 0, by + 44, {{0, scale(bolts[i % 6], 1.2)}, {1, scale(bolts[i % 6], 0.7)}});
-    cairo_rectangle(cr, bx, by, 48, 44);
-    cairo_fill(cr);
+    fillRectLinearV(cr, bx, by, 48, 44, {{0, scale(bolts[i % 6], 1.2)}, {1, scale(bolts[i % 6], 0.7)}});
   }
   roof(cr, x0 - 10, x1 + 10, 340, 390, 30);
   noren(cr, 80, 392, 300, 70, hex(0x2f4f8f), 4);
@@ -232,9 +222,7 @@ void blacksmith(cairo_t* cr, Rng& rng) {
   cairo_rectangle(cr, x0, 320, x1 - x0, kGround - 320);
   cairo_fill(cr);
   for (double x = x0; x < x1; x += 24) {  // board walls
-    setLinear(cr, x, 0, x + 24, 0, {{0, kWoodLight}, {0.2, kWood}, {0.9, kWood}, {1, kWoodDark}});
-    cairo_rectangle(cr, x, 320, 24, kGround - 320);
-    cairo_fill(cr);
+    fillRectLinearH(cr, x, 320, 24, kGround - 320, {{0, kWoodLight}, {0.2, kWood}, {0.9, kWood}, {1, kWoodDark}});
   }
   // chimney with smoke
   setLinear(cr, 1660, 0, 1710, 0, {{0, hex(0xb0a89a)}, {1, hex(0x5a544a)}});
@@ -307,9 +295,7 @@ void temple(cairo_t* cr, Rng& rng) {
   Shade st{hex(0x6a665e), hex(0xa8a49a), hex(0xe8e4da)};
   for (int i = 0; i < 5; ++i) {
     double w = 300 - i * 20, y = kGround - (i + 1) * 14;
-    setLinear(cr, 0, y, 0, y + 14, {{0, st.light}, {0.3, st.mid}, {1, st.dark}});
-    cairo_rectangle(cr, cx - w / 2, y, w, 14);
-    cairo_fill(cr);
+    fillRectLinearV(cr, cx - w / 2, y, w, 14, {{0, st.light}, {0.3, st.mid}, {1, st.dark}});
   }
   double base = kGround - 70;
   // hall
@@ -403,9 +389,7 @@ void street(cairo_t* cr, Rng& rng) {
     y += h;
     ++row;
   }
-  setLinear(cr, 0, kGround, 0, kGround + 30, {{0, hex(0x000000), 0.3}, {1, hex(0x000000), 0}});
-  cairo_rectangle(cr, -10, kGround, kStreetW + 20, 30);
-  cairo_fill(cr);
+  fillRectLinearV(cr, -10, kGround, kStreetW + 20, 30, {{0, hex(0x000000), 0.3}, {1, hex(0x000000), 0}});
 }
 
 void streetSlice(cairo_t* cr, const FrameSpec& f, double ox, double w) {
