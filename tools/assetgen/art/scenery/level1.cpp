@@ -124,9 +124,7 @@ void trunks(cairo_t* cr, Rng& rng, double lo, double hi, const Layer& L, Rgb col
 }
 
 void mistBand(cairo_t* cr, double lo, double hi, double y0, double y1, Rgb c, double a) {
-  setLinear(cr, 0, y0, 0, y1, {{0, c, 0}, {0.6, c, a * 0.8}, {1, c, a}});
-  cairo_rectangle(cr, lo - 4, y0, hi - lo + 8, y1 - y0);
-  cairo_fill(cr);
+  fillRectLinearV(cr, lo - 4, y0, hi - lo + 8, y1 - y0, {{0, c, 0}, {0.6, c, a * 0.8}, {1, c, a}});
 }
 
 void sunRays(cairo_t* cr, Rng& rng, double lo, double hi) {

@@ -159,9 +159,7 @@ void panorama(cairo_t* cr, double ox, double w) {
       });
     }
   }
-  setLinear(cr, 0, 480, 0, 640, {{0, kHaze, 0}, {0.6, kHaze, 0.55}, {1, kHaze, 0.2}});
-  cairo_rectangle(cr, lo - 4, 480, w + 8, 160);
-  cairo_fill(cr);
+  fillRectLinearV(cr, lo - 4, 480, w + 8, 160, {{0, kHaze, 0}, {0.6, kHaze, 0.55}, {1, kHaze, 0.2}});
   // near colonnade: broken columns and a ruined arcade
   Shade nearStone = hazed(kStone, 0.28);
   for (int i = 0; i < 4; ++i) {

@@ -51,9 +51,7 @@ void bambooLayer(cairo_t* cr, Rng& rng, double lo, double hi, int count, double 
 }
 
 void mistBand(cairo_t* cr, double lo, double hi, double y0, double y1, double a) {
-  setLinear(cr, 0, y0, 0, y1, {{0, kMist, 0}, {0.5, kMist, a}, {1, kMist, a * 0.4}});
-  cairo_rectangle(cr, lo - 4, y0, hi - lo + 8, y1 - y0);
-  cairo_fill(cr);
+  fillRectLinearV(cr, lo - 4, y0, hi - lo + 8, y1 - y0, {{0, kMist, 0}, {0.5, kMist, a}, {1, kMist, a * 0.4}});
 }
 
 void clearing(cairo_t* cr, Rng& rng, double lo, double hi) {
@@ -188,9 +186,7 @@ void stand(cairo_t* cr, const FrameSpec& f, double dw, double dh, int culms) {
   // rope bindings round the bundle
   for (double by : {kSurface + 44, kSurface + 200}) {
     if (by > dh - 20) continue;
-    setLinear(cr, 0, by - 7, 0, by + 7, {{0, hex(0xe8d3a0)}, {0.5, hex(0xa8875a)}, {1, hex(0x5a4128)}});
-    cairo_rectangle(cr, 4, by - 7, dw - 8, 14);
-    cairo_fill(cr);
+    fillRectLinearV(cr, 4, by - 7, dw - 8, 14, {{0, hex(0xe8d3a0)}, {0.5, hex(0xa8875a)}, {1, hex(0x5a4128)}});
     setRgb(cr, hex(0x4a3520), 0.6);
     cairo_set_line_width(cr, 1.5);
     for (double x = 6; x < dw - 6; x += 7) {

@@ -159,9 +159,7 @@ void panorama(cairo_t* cr, double ox, double w, Look look) {
   setRgb(cr, k.far);
   curvePath(cr, lo - 4, hi + 4, kH, 4, [&](double x) { return 470 - 90 * m1.at(x) - 40; });
   cairo_fill(cr);
-  setLinear(cr, 0, 380, 0, 560, {{0, k.horizon, 0}, {1, k.horizon, 0.5}});
-  cairo_rectangle(cr, lo - 4, 380, w + 8, 180);
-  cairo_fill(cr);
+  fillRectLinearV(cr, lo - 4, 380, w + 8, 180, {{0, k.horizon, 0}, {1, k.horizon, 0.5}});
   Ridge m2(rng, kPeriod, 260, 4, 0.5);
   setRgb(cr, k.mid2);
   curvePath(cr, lo - 4, hi + 4, kH, 4, [&](double x) { return 540 - 45 * m2.at(x); });
@@ -177,9 +175,7 @@ void panorama(cairo_t* cr, double ox, double w, Look look) {
   });
   Rng t1 = rng.fork("town far");
   townRow(cr, t1, lo, hi, 600, 40, 70, mix(k.mid2, k.near, 0.4), k.rim, k.window, k.windowAlpha * 0.8, 0.7);
-  setLinear(cr, 0, 560, 0, 660, {{0, k.horizon, 0}, {1, k.horizon, look == Look::Night ? 0.25 : 0.4}});
-  cairo_rectangle(cr, lo - 4, 560, w + 8, 100);
-  cairo_fill(cr);
+  fillRectLinearV(cr, lo - 4, 560, w + 8, 100, {{0, k.horizon, 0}, {1, k.horizon, look == Look::Night ? 0.25 : 0.4}});
   // pines and a pagoda among the nearer roofs
   Rng pr = rng.fork("pines");
   for (int i = 0; i < 10; ++i) {
@@ -337,13 +333,9 @@ void houseBody(cairo_t* cr, int style, const HouseLook& k, double x0, double x1,
   cairo_rectangle(cr, x0, 0, x1 - x0, H);
   cairo_clip(cr);
   // ground floor: dark interior behind a lattice, noren curtains
-  setLinear(cr, 0, ground, 0, H, {{0, k.woodDark}, {1, scale(k.woodDark, 0.5)}});
-  cairo_rectangle(cr, x0, ground, x1 - x0, H - ground);
-  cairo_fill(cr);
+  fillRectLinearV(cr, x0, ground, x1 - x0, H - ground, {{0, k.woodDark}, {1, scale(k.woodDark, 0.5)}});
   // upper wall
-  setLinear(cr, 0, wallTop, 0, hisashi, {{0, k.wallShade}, {0.25, k.wall}, {1, k.wall}});
-  cairo_rectangle(cr, x0, wallTop, x1 - x0, hisashi - wallTop);
-  cairo_fill(cr);
+  fillRectLinearV(cr, x0, wallTop, x1 - x0, hisashi - wallTop, {{0, k.wallShade}, {0.25, k.wall}, {1, k.wall}});
   if (style == 2) {  // board-clad upper storey
     for (double x = std::floor((x0 - phase) / 22) * 22 + phase; x < x1; x += 22) {
       fillRectLinearH(cr, x, wallTop + 70, 22, hisashi - wallTop - 70, {{0, k.woodLight}, {0.2, k.wood}, {0.9, k.wood}, {1, k.woodDark}});
@@ -352,9 +344,7 @@ void houseBody(cairo_t* cr, int style, const HouseLook& k, double x0, double x1,
   for (double b = std::floor((x0 - phase) / kBay) * kBay + phase; b < x1 + kBay; b += kBay) {
     // posts at the bay edges
     for (double px : {b, b + kBay}) {
-      setLinear(cr, px - 9, 0, px + 9, 0, {{0, k.woodLight}, {0.35, k.wood}, {1, k.woodDark}});
-      cairo_rectangle(cr, px - 9, wallTop, 18, H - wallTop);
-      cairo_fill(cr);
+      fillRectLinearH(cr, px - 9, wallTop, 18, H - wallTop, {{0, k.woodLight}, {0.35, k.wood}, {1, k.woodDark}});
     }
     // a beam under the eaves and one at the floor line
     fillRectLinearV(cr, b - 10, wallTop, kBay + 20, 16, {{0, k.woodLight}, {1, k.woodDark}});
@@ -418,12 +408,8 @@ void houseBody(cairo_t* cr, int style, const HouseLook& k, double x0, double x1,
   }
   // lower roof (hisashi) over the ground floor
   roofTiles(cr, x0, hisashi, x1 - x0, ground - hisashi, 26, k.roof, k.roofLight, k.roofDark);
-  setLinear(cr, 0, ground - 12, 0, ground + 4, {{0, k.roofLight}, {0.4, k.roof}, {1, k.roofDark}});
-  cairo_rectangle(cr, x0, ground - 12, x1 - x0, 16);
-  cairo_fill(cr);
-  setLinear(cr, 0, ground + 4, 0, ground + 40, {{0, hex(0x000000), 0.5}, {1, hex(0x000000), 0}});
-  cairo_rectangle(cr, x0, ground + 4, x1 - x0, 36);
-  cairo_fill(cr);
+  fillRectLinearV(cr, x0, ground - 12, x1 - x0, 16, {{0, k.roofLight}, {0.4, k.roof}, {1, k.roofDark}});
+  fillRectLinearV(cr, x0, ground + 4, x1 - x0, 36, {{0, hex(0x000000), 0.5}, {1, hex(0x000000), 0}});
   // main roof slope in round tiles, the eave's shadow under it
   double tileX = std::floor((x0 - phase) / 26) * 26 + phase;
   cairo_save(cr);
@@ -446,9 +432,7 @@ void houseBody(cairo_t* cr, int style, const HouseLook& k, double x0, double x1,
     cairo_arc(cr, x + 12, eave + 7, 5.5, 0, 2 * kPi);
     cairo_fill(cr);
   }
-  setLinear(cr, 0, eave + 16, 0, eave + 60, {{0, hex(0x000000), 0.55}, {1, hex(0x000000), 0}});
-  cairo_rectangle(cr, x0, eave + 16, x1 - x0, 44);
-  cairo_fill(cr);
+  fillRectLinearV(cr, x0, eave + 16, x1 - x0, 44, {{0, hex(0x000000), 0.55}, {1, hex(0x000000), 0}});
   // ridge: a heavy rounded beam the hero runs along
   setLinear(cr, 0, kRidgeTop, 0, kRidgeTop + 24,
             {{0, k.ridgeLight}, {0.25, mix(k.ridge, k.ridgeLight, 0.4)}, {0.7, k.ridge}, {1, k.roofDark}});
@@ -471,15 +455,9 @@ void houseEnd(cairo_t* cr, const HouseLook& k, double ridgeEnd, double dir, doub
   double wallEdge = ridgeEnd + dir * 50, eaveEdge = ridgeEnd + dir * 95;
   // wall corner: plaster under the eave, then the corner post
   double wx0 = std::min(ridgeEnd, wallEdge), wx1 = std::max(ridgeEnd, wallEdge);
-  setLinear(cr, 0, wallTop, 0, 430, {{0, k.wallShade}, {0.25, k.wall}, {1, k.wall}});
-  cairo_rectangle(cr, wx0, wallTop, wx1 - wx0, 430 - wallTop);
-  cairo_fill(cr);
-  setLinear(cr, 0, 430, 0, H, {{0, k.woodDark}, {1, scale(k.woodDark, 0.5)}});
-  cairo_rectangle(cr, wx0, 430, wx1 - wx0, H - 430);
-  cairo_fill(cr);
-  setLinear(cr, wallEdge - 10, 0, wallEdge + 10, 0, {{0, k.woodLight}, {0.4, k.wood}, {1, k.woodDark}});
-  cairo_rectangle(cr, wallEdge - 10, wallTop, 20, H - wallTop);
-  cairo_fill(cr);
+  fillRectLinearV(cr, wx0, wallTop, wx1 - wx0, 430 - wallTop, {{0, k.wallShade}, {0.25, k.wall}, {1, k.wall}});
+  fillRectLinearV(cr, wx0, 430, wx1 - wx0, H - 430, {{0, k.woodDark}, {1, scale(k.woodDark, 0.5)}});
+  fillRectLinearH(cr, wallEdge - 10, wallTop, 20, H - wallTop, {{0, k.woodLight}, {0.4, k.wood}, {1, k.woodDark}});
   // the hipped roof end
   cairo_move_to(cr, ridgeEnd, kRidgeTop + 8);
   cairo_curve_to(cr, ridgeEnd + dir * 50, kRidgeTop + 60, eaveEdge - dir * 40, eave - 30, eaveEdge + dir * 6, eave - 30);
@@ -570,9 +548,7 @@ void endLevel4(cairo_t* cr, const FrameSpec& f) {
   Rgb wood = night ? hex(0x3a2a2e) : hex(0x7a5232), woodL = night ? hex(0x6a5560) : hex(0xc08a58),
       woodD = night ? hex(0x140c10) : hex(0x3a2416);
   for (double px : {60.0, 230.0, 400.0}) {
-    setLinear(cr, px - 12, 0, px + 12, 0, {{0, woodL}, {0.35, wood}, {1, woodD}});
-    cairo_rectangle(cr, px - 12, deck, 24, H - deck);
-    cairo_fill(cr);
+    fillRectLinearH(cr, px - 12, deck, 24, H - deck, {{0, woodL}, {0.35, wood}, {1, woodD}});
   }
   // cross braces
   setRgb(cr, woodD);

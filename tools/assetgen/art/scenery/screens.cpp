@@ -143,9 +143,7 @@ void splash(cairo_t* cr, const FrameSpec& f) {
     Rng br = rng.fork("branch");
     blossomBranch(cr, br, -20, 140, 300, 230, 18);
     // darken the bottom for the loading text
-    setLinear(cr, 0, 560, 0, H, {{0, hex(0x000000), 0}, {1, hex(0x000000), 0.6}});
-    cairo_rectangle(cr, 0, 560, W, H - 560);
-    cairo_fill(cr);
+    fillRectLinearV(cr, 0, 560, W, H - 560, {{0, hex(0x000000), 0}, {1, hex(0x000000), 0.6}});
   });
 }
 
@@ -218,9 +216,7 @@ void sitePicture(cairo_t* cr, Site s, double w, double h) {
       cairo_restore(cr);
       for (int i = 0; i < 3; ++i) {
         double x = w * (0.16 + i * 0.13), ch = h * (0.45 - i * 0.08);
-        setLinear(cr, x - w * 0.04, 0, x + w * 0.04, 0, {{0, st.light}, {0.4, st.mid}, {1, st.dark}});
-        cairo_rectangle(cr, x - w * 0.04, base - ch, w * 0.08, ch);
-        cairo_fill(cr);
+        fillRectLinearH(cr, x - w * 0.04, base - ch, w * 0.08, ch, {{0, st.light}, {0.4, st.mid}, {1, st.dark}});
       }
       setRgb(cr, st.mid);
       cairo_rectangle(cr, w * 0.1, h * 0.45, w * 0.36, h * 0.06);

@@ -17,9 +17,7 @@ const Rgb kWood = hex(0x6a432a), kWoodLight = hex(0xb07a4e), kWoodDark = hex(0x2
 const Rgb kTile = hex(0x56607a), kTileLight = hex(0xa8b3c9), kTileDark = hex(0x262b38);
 
 void post(cairo_t* cr, double x, double y0, double y1, double w) {
-  setLinear(cr, x - w / 2, 0, x + w / 2, 0, {{0, kWoodLight}, {0.35, kWood}, {1, kWoodDark}});
-  cairo_rectangle(cr, x - w / 2, y0, w, y1 - y0);
-  cairo_fill(cr);
+  fillRectLinearH(cr, x - w / 2, y0, w, y1 - y0, {{0, kWoodLight}, {0.35, kWood}, {1, kWoodDark}});
 }
 
 void beam(cairo_t* cr, double x0, double x1, double y, double h) {
@@ -79,9 +77,7 @@ void noren(cairo_t* cr, double x, double y, double w, double h, Rgb c, int panel
 }
 
 void signboard(cairo_t* cr, double cx, double cy, double w, double h) {
-  setLinear(cr, 0, cy - h / 2, 0, cy + h / 2, {{0, hex(0x3a2414)}, {1, hex(0x1e120a)}});
-  cairo_rectangle(cr, cx - w / 2, cy - h / 2, w, h);
-  cairo_fill(cr);
+  fillRectLinearV(cr, cx - w / 2, cy - h / 2, w, h, {{0, hex(0x3a2414)}, {1, hex(0x1e120a)}});
   setRgb(cr, hex(0xd8b25a));
   cairo_set_line_width(cr, 3);
   cairo_rectangle(cr, cx - w / 2 + 5, cy - h / 2 + 5, w - 10, h - 10);
@@ -167,9 +163,7 @@ void tailor(cairo_t* cr, Rng& rng) {
 void bank(cairo_t* cr, Rng& rng) {
   // a white storehouse with a heavy tiled roof and a gold koban on its front
   double x0 = 800, x1 = 1155;
-  setLinear(cr, x0, 0, x1, 0, {{0, kPlaster}, {0.7, kPlaster}, {1, kPlasterShade}});
-  cairo_rectangle(cr, x0, 270, x1 - x0, kGround - 270);
-  cairo_fill(cr);
+  fillRectLinearH(cr, x0, 270, x1 - x0, kGround - 270, {{0, kPlaster}, {0.7, kPlaster}, {1, kPlasterShade}});
   // black tiled skirting in a lattice pattern (namako walls)
   setRgb(cr, hex(0x2c313c));
   cairo_rectangle(cr, x0, 470, x1 - x0, kGround - 470);
@@ -203,9 +197,7 @@ void bank(cairo_t* cr, Rng& rng) {
   setRgb(cr, kWoodDark);
   cairo_rectangle(cr, cx - 60, 420, 120, kGround - 420);
   cairo_fill(cr);
-  setLinear(cr, cx - 52, 0, cx + 52, 0, {{0, kWoodLight}, {0.4, kWood}, {1, kWoodDark}});
-  cairo_rectangle(cr, cx - 52, 428, 104, kGround - 428);
-  cairo_fill(cr);
+  fillRectLinearH(cr, cx - 52, 428, 104, kGround - 428, {{0, kWoodLight}, {0.4, kWood}, {1, kWoodDark}});
   setRgb(cr, hex(0xd8b25a));
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 4; ++j) {
@@ -218,16 +210,12 @@ void bank(cairo_t* cr, Rng& rng) {
 
 void blacksmith(cairo_t* cr, Rng& rng) {
   double x0 = 1365, x1 = 1760;
-  setLinear(cr, 0, 320, 0, kGround, {{0, hex(0x7a5a40)}, {1, hex(0x4a3220)}});
-  cairo_rectangle(cr, x0, 320, x1 - x0, kGround - 320);
-  cairo_fill(cr);
+  fillRectLinearV(cr, x0, 320, x1 - x0, kGround - 320, {{0, hex(0x7a5a40)}, {1, hex(0x4a3220)}});
   for (double x = x0; x < x1; x += 24) {  // board walls
     fillRectLinearH(cr, x, 320, 24, kGround - 320, {{0, kWoodLight}, {0.2, kWood}, {0.9, kWood}, {1, kWoodDark}});
   }
   // chimney with smoke
-  setLinear(cr, 1660, 0, 1710, 0, {{0, hex(0xb0a89a)}, {1, hex(0x5a544a)}});
-  cairo_rectangle(cr, 1660, 190, 50, 140);
-  cairo_fill(cr);
+  fillRectLinearH(cr, 1660, 190, 50, 140, {{0, hex(0xb0a89a)}, {1, hex(0x5a544a)}});
   for (int i = 0; i < 7; ++i) {
     double t = i / 6.0;
     setRgb(cr, hex(0xe8e2da), 0.5 * (1 - t));
@@ -303,9 +291,7 @@ void temple(cairo_t* cr, Rng& rng) {
   cairo_rectangle(cr, cx - 130, 330, 260, base - 330);
   cairo_fill(cr);
   for (double px = cx - 120; px <= cx + 121; px += 60) {
-    setLinear(cr, px - 9, 0, px + 9, 0, {{0, hex(0xe0604a)}, {0.4, hex(0xb83a28)}, {1, hex(0x5a160e)}});
-    cairo_rectangle(cr, px - 9, 330, 18, base - 330);
-    cairo_fill(cr);
+    fillRectLinearH(cr, px - 9, 330, 18, base - 330, {{0, hex(0xe0604a)}, {0.4, hex(0xb83a28)}, {1, hex(0x5a160e)}});
   }
   for (double px = cx - 90; px < cx + 90; px += 60) lattice(cr, px - 18, 380, 36, 120, 9, hex(0xf0e0c0), false);
   eaveShadow(cr, cx - 140, cx + 140, 330);
@@ -370,9 +356,7 @@ void scenery(cairo_t* cr, Rng& rng) {
 }
 
 void street(cairo_t* cr, Rng& rng) {
-  setLinear(cr, 0, kGround, 0, kH, {{0, hex(0xcdb28a)}, {1, hex(0x9a7c56)}});
-  cairo_rectangle(cr, -10, kGround, kStreetW + 20, kH - kGround);
-  cairo_fill(cr);
+  fillRectLinearV(cr, -10, kGround, kStreetW + 20, kH - kGround, {{0, hex(0xcdb28a)}, {1, hex(0x9a7c56)}});
   // flagstones in rows that widen towards the viewer
   double y = kGround + 4;
   int row = 0;
