@@ -51,9 +51,8 @@ void canopy(cairo_t* cr, Rng& rng, double lo, double hi, const Layer& L, Rgb col
     double x0 = i * kPeriod / n + rng.uni(-14, 14);
     double rx = rng.uni(26, 60) * (1.0 - L.fog * 0.35), ry = rx * rng.uni(0.45, 0.7);
     double dy = rng.uni(-10, 18);
-    forRepeatsSeeded(rng.fork("clump" + std::to_string(i)), x0, kPeriod, lo, hi, rx * 1.3, [&](Rng& c2, double x) {
-      foliageClump(cr, c2, x, edge(x) + dy, rx, ry, sh, 10);
-    });
+    forRepeatsSeeded(rng.fork("clump" + std::to_string(i)), x0, kPeriod, lo, hi, rx * 1.3,
+                     [&](Rng& c2, double x) { foliageClump(cr, c2, x, edge(x) + dy, rx, ry, sh, 10); });
   }
 }
 
@@ -401,8 +400,7 @@ void branch(cairo_t* cr, const FrameSpec& f, const Branch& k) {
   auto top = [&](double x) { return k.rise - k.fall * (x / W) + k.wobble * wob.at(x) - k.sag * std::sin(x / W * kPi); };
   auto thick = [&](double x) {
     double t = k.trunkOnRight ? x / W : 1 - x / W;
-    return 16 + k.thicken * std::pow(t, 1.4) +
-           40 * std::max(0.0, (t - 0.86) / 0.14) * std::max(0.0, (t - 0.86) / 0.14);
+    return 16 + k.thicken * std::pow(t, 1.4) + 40 * std::max(0.0, (t - 0.86) / 0.14) * std::max(0.0, (t - 0.86) / 0.14);
   };
   branchShape(cr, k.name, W, top, thick, k.trunkOnRight);
 }
@@ -475,9 +473,8 @@ void foregroundStrip(cairo_t* cr, const FrameSpec& f, double ox, double dw) {
   for (int i = 0; i < ferns; ++i) {
     double x0 = (i + rng.uni(0, 1)) * kFgPeriod / ferns;
     double len = rng.uni(200, 330), ang = -kPi / 2 + rng.uni(-0.9, 0.9);
-    forRepeatsSeeded(rng.fork("fern" + std::to_string(i)), x0, kFgPeriod, lo, hi, 360, [&](Rng& r2, double x) {
-      fern(cr, r2, x, H - 40, len, ang, mid, rim);
-    });
+    forRepeatsSeeded(rng.fork("fern" + std::to_string(i)), x0, kFgPeriod, lo, hi, 360,
+                     [&](Rng& r2, double x) { fern(cr, r2, x, H - 40, len, ang, mid, rim); });
   }
   // broad leaves
   int leaves = 26;
@@ -500,9 +497,8 @@ void foregroundStrip(cairo_t* cr, const FrameSpec& f, double ox, double dw) {
   }
   for (int i = 0; i < 60; ++i) {
     double x0 = rng.uni(0, kFgPeriod);
-    forRepeatsSeeded(rng.fork("grass" + std::to_string(i)), x0, kFgPeriod, lo, hi, 40, [&](Rng& g2, double x) {
-      grassTuft(cr, g2, x, 300 + 40 * ground.at(x) + 10, 60, 20, 7, dark);
-    });
+    forRepeatsSeeded(rng.fork("grass" + std::to_string(i)), x0, kFgPeriod, lo, hi, 40,
+                     [&](Rng& g2, double x) { grassTuft(cr, g2, x, 300 + 40 * ground.at(x) + 10, 60, 20, 7, dark); });
   }
   grain(cr, lo, 0, dw, H, 0.05, 31, 0);
 }

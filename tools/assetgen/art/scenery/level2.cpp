@@ -136,15 +136,13 @@ void panorama(cairo_t* cr, double ox, double w) {
   for (int i = 0; i < 5; ++i) {
     double x0 = (i + rng.uni(0.2, 0.8)) * kPeriod / 5;
     double ph = rng.uni(150, 260), pw = ph * rng.uni(0.5, 0.65);
-    forRepeatsSeeded(rng.fork("pagoda" + std::to_string(i)), x0, kPeriod, lo, hi, pw, [&](Rng& p2, double x) {
-      ruinPagoda(cr, p2, x, 540, pw, ph, farRuin);
-    });
+    forRepeatsSeeded(rng.fork("pagoda" + std::to_string(i)), x0, kPeriod, lo, hi, pw,
+                     [&](Rng& p2, double x) { ruinPagoda(cr, p2, x, 540, pw, ph, farRuin); });
   }
   for (int i = 0; i < 7; ++i) {
     double x0 = rng.uni(0, kPeriod), ww = rng.uni(120, 260), hh = rng.uni(50, 90);
-    forRepeatsSeeded(rng.fork("wall" + std::to_string(i)), x0, kPeriod, lo, hi, ww + 10, [&](Rng& w2, double x) {
-      ruinWall(cr, w2, x, 560, ww, hh, farRuin);
-    });
+    forRepeatsSeeded(rng.fork("wall" + std::to_string(i)), x0, kPeriod, lo, hi, ww + 10,
+                     [&](Rng& w2, double x) { ruinWall(cr, w2, x, 560, ww, hh, farRuin); });
   }
   // jungle canopy swallowing the city
   {
@@ -154,9 +152,8 @@ void panorama(cairo_t* cr, double ox, double w) {
       double x0 = i * kPeriod / n + rng.uni(-15, 15);
       double rx = rng.uni(40, 85);
       double y = 560 + rng.uni(-10, 20);
-      forRepeatsSeeded(rng.fork("canopy" + std::to_string(i)), x0, kPeriod, lo, hi, rx * 1.3, [&](Rng& f2, double x) {
-        foliageClump(cr, f2, x, y, rx, rx * 0.55, js, 10);
-      });
+      forRepeatsSeeded(rng.fork("canopy" + std::to_string(i)), x0, kPeriod, lo, hi, rx * 1.3,
+                       [&](Rng& f2, double x) { foliageClump(cr, f2, x, y, rx, rx * 0.55, js, 10); });
     }
   }
   fillRectLinearV(cr, lo - 4, 480, w + 8, 160, {{0, kHaze, 0}, {0.6, kHaze, 0.55}, {1, kHaze, 0.2}});
@@ -172,9 +169,8 @@ void panorama(cairo_t* cr, double ox, double w) {
   for (int i = 0; i < 9; ++i) {
     double x0 = (i + rng.uni(0, 1)) * kPeriod / 9;
     double cw = rng.uni(34, 52), ch = rng.uni(120, 260);
-    forRepeatsSeeded(rng.fork("column" + std::to_string(i)), x0, kPeriod, lo, hi, cw, [&](Rng& c3, double x) {
-      brokenColumn(cr, c3, x, 720, cw, ch, nearStone);
-    });
+    forRepeatsSeeded(rng.fork("column" + std::to_string(i)), x0, kPeriod, lo, hi, cw,
+                     [&](Rng& c3, double x) { brokenColumn(cr, c3, x, 720, cw, ch, nearStone); });
   }
   // vines from the arcade
   for (int i = 0; i < 16; ++i) {
@@ -190,9 +186,8 @@ void panorama(cairo_t* cr, double ox, double w) {
     for (int i = 0; i < n; ++i) {
       double x0 = i * kPeriod / n + rng.uni(-20, 20);
       double rx = rng.uni(60, 110);
-      forRepeatsSeeded(rng.fork("lowjungle" + std::to_string(i)), x0, kPeriod, lo, hi, rx * 1.3, [&](Rng& f2, double x) {
-        foliageClump(cr, f2, x, 735, rx, rx * 0.5, js, 11);
-      });
+      forRepeatsSeeded(rng.fork("lowjungle" + std::to_string(i)), x0, kPeriod, lo, hi, rx * 1.3,
+                       [&](Rng& f2, double x) { foliageClump(cr, f2, x, 735, rx, rx * 0.5, js, 11); });
     }
   }
   setLinear(cr, 0, 640, 0, kH, {{0, hex(0xe8c58a), 0}, {1, hex(0xe8c58a), 0.55}});

@@ -95,9 +95,8 @@ void cloudSea(cairo_t* cr, Rng& rng, double lo, double hi, double y, double amp,
     double x0 = i * kPeriod / n + rng.uni(-20, 20);
     double cw = rng.uni(140, 260), ch = rng.uni(50, 90);
     double yy = y + rng.uni(-amp, amp);
-    forRepeatsSeeded(rng.fork("cl" + std::to_string(i)), x0, kPeriod, lo, hi, cw, [&](Rng& c3, double x) {
-      cloud(cr, c3, x, yy, cw, ch, lit, shade, alpha);
-    });
+    forRepeatsSeeded(rng.fork("cl" + std::to_string(i)), x0, kPeriod, lo, hi, cw,
+                     [&](Rng& c3, double x) { cloud(cr, c3, x, yy, cw, ch, lit, shade, alpha); });
   }
   setRgb(cr, mix(lit, shade, 0.5), alpha);
   cairo_rectangle(cr, lo - 4, y + amp + 20, hi - lo + 8, kH);
@@ -139,9 +138,8 @@ void panorama(cairo_t* cr, double ox, double w) {
                    double snowLine, double haze) {
     int pi = 0;
     for (const auto& p : peaks) {
-      forRepeatsSeeded(rng.fork(name + std::to_string(pi++)), p.x, kPeriod, lo, hi, p.w, [&](Rng& p2, double x) {
-        peak(cr, p2, x, baseY, p.w, p.h, lit, shade, snowLine, haze);
-      });
+      forRepeatsSeeded(rng.fork(name + std::to_string(pi++)), p.x, kPeriod, lo, hi, p.w,
+                       [&](Rng& p2, double x) { peak(cr, p2, x, baseY, p.w, p.h, lit, shade, snowLine, haze); });
     }
   };
   range(far, "far", 520, mix(hex(0xc9d6ea), kAir, 0.35), mix(hex(0x7d93b8), kAir, 0.45), 0.38, 0.45);

@@ -338,7 +338,8 @@ void houseBody(cairo_t* cr, int style, const HouseLook& k, double x0, double x1,
   fillRectLinearV(cr, x0, wallTop, x1 - x0, hisashi - wallTop, {{0, k.wallShade}, {0.25, k.wall}, {1, k.wall}});
   if (style == 2) {  // board-clad upper storey
     for (double x = std::floor((x0 - phase) / 22) * 22 + phase; x < x1; x += 22) {
-      fillRectLinearH(cr, x, wallTop + 70, 22, hisashi - wallTop - 70, {{0, k.woodLight}, {0.2, k.wood}, {0.9, k.wood}, {1, k.woodDark}});
+      fillRectLinearH(cr, x, wallTop + 70, 22, hisashi - wallTop - 70,
+                      {{0, k.woodLight}, {0.2, k.wood}, {0.9, k.wood}, {1, k.woodDark}});
     }
   }
   for (double b = std::floor((x0 - phase) / kBay) * kBay + phase; b < x1 + kBay; b += kBay) {

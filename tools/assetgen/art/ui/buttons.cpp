@@ -374,7 +374,8 @@ void paintTrophyIcon(cairo_t* cr, const FrameSpec& f) {
     inkedStroke(cr, pal::goldDeep, s * 0.09, s * 0.05);
   }
   castShadow(cr, cup, 0, s * 0.03, s * 0.05, 0.5);
-  setLinear(cr, cx - s * 0.32, 0, cx + s * 0.32, 0, {{0, pal::goldDeep}, {0.3, pal::goldLight}, {0.6, pal::gold}, {1, pal::goldDark}});
+  setLinear(cr, cx - s * 0.32, 0, cx + s * 0.32, 0,
+            {{0, pal::goldDeep}, {0.3, pal::goldLight}, {0.6, pal::gold}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, s * 0.035));
   star(cr, cx, top + s * 0.25, s * 0.13, s * 0.055, 5, 0);

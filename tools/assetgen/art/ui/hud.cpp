@@ -136,7 +136,8 @@ void paintRoundBackdrop(cairo_t* cr, const FrameSpec& f) {
   softShadow(cr, disc, 0, r * 0.05, r * 0.1, 0.45);
   cairo_new_path(cr);
   circle(cr, b.cx(), b.cy(), r * 0.82);
-  setRadial(cr, b.cx(), b.cy() - r * 0.3, r * 0.1, b.cx(), b.cy(), r * 0.85, {{0, hex(0x4a66a8), 0.75}, {1, hex(0x111a33), 0.85}});
+  setRadial(cr, b.cx(), b.cy() - r * 0.3, r * 0.1, b.cx(), b.cy(), r * 0.85,
+            {{0, hex(0x4a66a8), 0.75}, {1, hex(0x111a33), 0.85}});
   cairo_fill(cr);
   cairo_new_path(cr);
   circle(cr, b.cx(), b.cy(), r * 0.91);

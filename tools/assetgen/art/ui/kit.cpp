@@ -15,7 +15,6 @@ Rgb grey(Rgb c) {
   return {l, l, l};
 }
 
-
 Rng::Rng(std::string_view seed) : s_(1469598103934665603ull) {
   for (unsigned char ch : seed) s_ = (s_ ^ ch) * 1099511628211ull;
 }
@@ -347,7 +346,8 @@ void goldStroke(cairo_t* cr, const PathFn& path, Box b, double width) {
   setRgb(cr, pal::goldDark);
   cairo_set_line_width(cr, width + std::max(1.0, width * 0.35));
   cairo_stroke_preserve(cr);
-  setLinear(cr, b.x, b.y, b.x + b.w * 0.3, b.b(), {{0, pal::goldLight}, {0.35, pal::gold}, {0.7, pal::goldDeep}, {1, pal::gold}});
+  setLinear(cr, b.x, b.y, b.x + b.w * 0.3, b.b(),
+            {{0, pal::goldLight}, {0.35, pal::gold}, {0.7, pal::goldDeep}, {1, pal::gold}});
   cairo_set_line_width(cr, width);
   cairo_stroke_preserve(cr);
   setRgb(cr, pal::goldLight, 0.8);

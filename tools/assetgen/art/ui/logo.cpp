@@ -72,7 +72,8 @@ void paintLogo(cairo_t* cr, const FrameSpec& f) {
   cairo_new_path(cr);
   softShadow(cr, [p](cairo_t* c) { cairo_append_path(c, p); }, b.h * 0.01, b.h * 0.03, b.h * 0.04, 0.7);
   gild(cr, p, b,
-       Gilding{b.h * 0.075, b.h * 0.04, pal::goldDark, b.y + b.h * 0.15, b.y + b.h * 0.85, hex(0xfffbe6), 0.4, 0.45, 0.22});
+       Gilding{b.h * 0.075, b.h * 0.04, pal::goldDark, b.y + b.h * 0.15, b.y + b.h * 0.85, hex(0xfffbe6), 0.4, 0.45,
+               0.22});
   cairo_path_destroy(p);
   // A shuriken dotting the wordmark's end, and a small seal at the lower right.
   shurikenStar(cr, b.r() - b.w * 0.07, b.y + b.h * 0.24, b.h * 0.11, 0.3);

@@ -283,7 +283,8 @@ void kusarigama(cairo_t* cr, Box b) {
 void tomoeOrb(cairo_t* cr, double cx, double cy, double r) {
   glow(cr, [cx, cy, r](cairo_t* c) { circle(c, cx, cy, r * 0.95); }, r * 0.35, hex(0x58c8ff), 0.9);
   circle(cr, cx, cy, r);
-  setRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r, {{0, hex(0xe8fbff)}, {0.35, hex(0x7ad8ff)}, {0.8, hex(0x2a7ad8)}, {1, hex(0x163e8a)}});
+  setRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r,
+            {{0, hex(0xe8fbff)}, {0.35, hex(0x7ad8ff)}, {0.8, hex(0x2a7ad8)}, {1, hex(0x163e8a)}});
   cairo_fill(cr);
   for (int k = 0; k < 3; ++k) {
     tomoe(cr, cx, cy, r * 0.62, k * 2 * M_PI / 3 + 0.3);
@@ -325,7 +326,8 @@ void hannyaMask(cairo_t* cr, double cx, double cy, double h) {
     cairo_close_path(c);
   };
   castShadow(cr, face, h * 0.01, h * 0.03, h * 0.05, 0.45);
-  setRadial(cr, cx - w * 0.15, top + h * 0.35, h * 0.05, cx, top + h * 0.55, h * 0.6, {{0, hex(0xff6a50)}, {0.6, hex(0xc8241a)}, {1, hex(0x6a0c08)}});
+  setRadial(cr, cx - w * 0.15, top + h * 0.35, h * 0.05, cx, top + h * 0.55, h * 0.6,
+            {{0, hex(0xff6a50)}, {0.6, hex(0xc8241a)}, {1, hex(0x6a0c08)}});
   cairo_fill_preserve(cr);
   outline(cr, ol);
   // Furrowed brows and golden eyes.
@@ -532,7 +534,8 @@ void reviveHeart(cairo_t* cr, double cx, double cy, double r, bool dark) {
     cairo_close_path(c);
   };
   castShadow(cr, heart, 0, r * 0.06, r * 0.12, 0.45);
-  setRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r, {{0, fix(hex(0xff9a8a))}, {0.5, fix(hex(0xe02a22))}, {1, fix(hex(0x7a0a08))}});
+  setRadial(cr, cx - r * 0.3, cy - r * 0.35, r * 0.05, cx, cy, r,
+            {{0, fix(hex(0xff9a8a))}, {0.5, fix(hex(0xe02a22))}, {1, fix(hex(0x7a0a08))}});
   cairo_fill_preserve(cr);
   outline(cr, ol);
   ellipse(cr, cx - r * 0.38, cy - r * 0.32, r * 0.18, r * 0.12);
@@ -550,7 +553,17 @@ void garmentDisplay(cairo_t* cr, Box b, const Garb& g) {
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   inkedStroke(cr, hex(0xc8b060), s * 0.06, s * 0.035);
   auto tunic = [&](cairo_t* c) {
-    polygon(c, cx, top, s, s, {{-0.14, 0.03}, {-0.56, 0.08}, {-0.6, 0.42}, {-0.3, 0.44}, {-0.3, 0.82}, {0.3, 0.82}, {0.3, 0.44}, {0.6, 0.42}, {0.56, 0.08}, {0.14, 0.03}});
+    polygon(c, cx, top, s, s,
+            {{-0.14, 0.03},
+             {-0.56, 0.08},
+             {-0.6, 0.42},
+             {-0.3, 0.44},
+             {-0.3, 0.82},
+             {0.3, 0.82},
+             {0.3, 0.44},
+             {0.6, 0.42},
+             {0.56, 0.08},
+             {0.14, 0.03}});
   };
   castShadow(cr, tunic, s * 0.02, s * 0.04, s * 0.06, 0.45);
   setLinear(cr, cx - s * 0.6, top, cx + s * 0.6, top + s * 0.8, {{0, lighten(g.suit, 0.28)}, {1, darken(g.suit, 0.3)}});

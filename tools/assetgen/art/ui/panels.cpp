@@ -256,7 +256,8 @@ void paintTabHighlight(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f);
   const double r = std::min(b.w, b.h) / 2;
   circle(cr, b.cx(), b.cy(), r);
-  setRadial(cr, b.cx(), b.cy(), 0, b.cx(), b.cy(), r, {{0, hex(0xfff6c0), 0.95}, {0.55, hex(0xffd04a), 0.7}, {1, hex(0xffb020), 0.0}});
+  setRadial(cr, b.cx(), b.cy(), 0, b.cx(), b.cy(), r,
+            {{0, hex(0xfff6c0), 0.95}, {0.55, hex(0xffd04a), 0.7}, {1, hex(0xffb020), 0.0}});
   cairo_fill(cr);
   circle(cr, b.cx(), b.cy(), r * 0.8);
   setRgb(cr, pal::gold, 0.9);

@@ -88,170 +88,189 @@ void miniJumpButton(cairo_t* cr, double cx, double cy, double r, bool lit) {
 
 void paintHelpJump1(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f).inset(3);
-  tutorial(cr, b, f.name, hex(0x8fd0f0), hex(0xdff2e0), [&](Rng& rng) {
-    const double g = b.b() - b.h * 0.2;
-    pineRow(cr, b, g, 0.08, 0.18, rng);
-    // Two ledges with a gap: the hero runs, then one tap jumps the gap.
-    ledges(cr, b, g, 0.46, 0.64, 0.36, rng);
-    const double h = b.h * 0.48;
-    ninja(cr, b.x + b.w * 0.22, g, h, Pose::Run, garb(1));
-    motionLines(cr, b.x + b.w * 0.16, g - h * 0.55, b.w * 0.06, 3, h * 0.12);
-    dashedArc(cr, b.x + b.w * 0.36, g - h * 0.2, b.x + b.w * 0.78, g - h * 0.2, b.y + b.h * 0.05);
-    ninja(cr, b.x + b.w * 0.56, b.y + b.h * 0.55, h * 0.9, Pose::Jump, garb(1));
-    ninja(cr, b.x + b.w * 0.84, g, h, Pose::Run, garb(1));
-  }, [&] {
-    // One tap on the jump button.
-    miniJumpButton(cr, b.r() - b.h * 0.2 - b.w * 0.0, b.y + b.h * 0.28, b.h * 0.16, true);
-    tapHand(cr, b.r() - b.h * 0.16, b.y + b.h * 0.3, b.h * 0.5);
-  });
+  tutorial(
+      cr, b, f.name, hex(0x8fd0f0), hex(0xdff2e0),
+      [&](Rng& rng) {
+        const double g = b.b() - b.h * 0.2;
+        pineRow(cr, b, g, 0.08, 0.18, rng);
+        // Two ledges with a gap: the hero runs, then one tap jumps the gap.
+        ledges(cr, b, g, 0.46, 0.64, 0.36, rng);
+        const double h = b.h * 0.48;
+        ninja(cr, b.x + b.w * 0.22, g, h, Pose::Run, garb(1));
+        motionLines(cr, b.x + b.w * 0.16, g - h * 0.55, b.w * 0.06, 3, h * 0.12);
+        dashedArc(cr, b.x + b.w * 0.36, g - h * 0.2, b.x + b.w * 0.78, g - h * 0.2, b.y + b.h * 0.05);
+        ninja(cr, b.x + b.w * 0.56, b.y + b.h * 0.55, h * 0.9, Pose::Jump, garb(1));
+        ninja(cr, b.x + b.w * 0.84, g, h, Pose::Run, garb(1));
+      },
+      [&] {
+        // One tap on the jump button.
+        miniJumpButton(cr, b.r() - b.h * 0.2 - b.w * 0.0, b.y + b.h * 0.28, b.h * 0.16, true);
+        tapHand(cr, b.r() - b.h * 0.16, b.y + b.h * 0.3, b.h * 0.5);
+      });
 }
 
 void paintHelpJump2(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f).inset(3);
-  tutorial(cr, b, f.name, hex(0x8fd0f0), hex(0xdff2e0), [&](Rng& rng) {
-    const double g = b.b() - b.h * 0.18;
-    pineRow(cr, b, g, 0.05, 0.19, rng);
-    ledges(cr, b, g, 0.3, 0.74, 0.26, rng);
-    const double h = b.h * 0.42;
-    // Jump, then a second jump in the air, which carries him over the wide gap.
-    ninja(cr, b.x + b.w * 0.14, g, h, Pose::Run, garb(1));
-    dashedArc(cr, b.x + b.w * 0.2, g - h * 0.3, b.x + b.w * 0.44, b.y + b.h * 0.42, b.y + b.h * 0.1);
-    ninja(cr, b.x + b.w * 0.42, b.y + b.h * 0.7, h * 0.85, Pose::Tuck, garb(1));
-    dashedArc(cr, b.x + b.w * 0.46, b.y + b.h * 0.4, b.x + b.w * 0.82, g - h * 0.2, b.y - b.h * 0.02);
-    // Swirl of the air jump.
-    for (int k = 0; k < 2; ++k) {
-      ellipse(cr, b.x + b.w * 0.46, b.y + b.h * 0.74 + k * 4, b.h * (0.16 - k * 0.05), b.h * (0.05 - k * 0.015));
-      setRgb(cr, pal::white, 0.8);
-      cairo_set_line_width(cr, 2);
-      cairo_stroke(cr);
-    }
-    ninja(cr, b.x + b.w * 0.84, g, h, Pose::Stand, garb(1));
-  }, [&] {
-    // Two taps.
-    miniJumpButton(cr, b.x + b.w * 0.6, b.y + b.h * 0.64, b.h * 0.15, true);
-    tapHand(cr, b.x + b.w * 0.6 + b.h * 0.04, b.y + b.h * 0.66, b.h * 0.45);
-    for (int k = 0; k < 2; ++k) {
-      circle(cr, b.x + b.w * 0.6 - b.h * 0.28 + k * b.h * 0.1, b.y + b.h * 0.36, b.h * 0.035);
-      setRgb(cr, pal::white);
-      cairo_fill_preserve(cr);
-      outline(cr, 1.2);
-    }
-  });
+  tutorial(
+      cr, b, f.name, hex(0x8fd0f0), hex(0xdff2e0),
+      [&](Rng& rng) {
+        const double g = b.b() - b.h * 0.18;
+        pineRow(cr, b, g, 0.05, 0.19, rng);
+        ledges(cr, b, g, 0.3, 0.74, 0.26, rng);
+        const double h = b.h * 0.42;
+        // Jump, then a second jump in the air, which carries him over the wide gap.
+        ninja(cr, b.x + b.w * 0.14, g, h, Pose::Run, garb(1));
+        dashedArc(cr, b.x + b.w * 0.2, g - h * 0.3, b.x + b.w * 0.44, b.y + b.h * 0.42, b.y + b.h * 0.1);
+        ninja(cr, b.x + b.w * 0.42, b.y + b.h * 0.7, h * 0.85, Pose::Tuck, garb(1));
+        dashedArc(cr, b.x + b.w * 0.46, b.y + b.h * 0.4, b.x + b.w * 0.82, g - h * 0.2, b.y - b.h * 0.02);
+        // Swirl of the air jump.
+        for (int k = 0; k < 2; ++k) {
+          ellipse(cr, b.x + b.w * 0.46, b.y + b.h * 0.74 + k * 4, b.h * (0.16 - k * 0.05), b.h * (0.05 - k * 0.015));
+          setRgb(cr, pal::white, 0.8);
+          cairo_set_line_width(cr, 2);
+          cairo_stroke(cr);
+        }
+        ninja(cr, b.x + b.w * 0.84, g, h, Pose::Stand, garb(1));
+      },
+      [&] {
+        // Two taps.
+        miniJumpButton(cr, b.x + b.w * 0.6, b.y + b.h * 0.64, b.h * 0.15, true);
+        tapHand(cr, b.x + b.w * 0.6 + b.h * 0.04, b.y + b.h * 0.66, b.h * 0.45);
+        for (int k = 0; k < 2; ++k) {
+          circle(cr, b.x + b.w * 0.6 - b.h * 0.28 + k * b.h * 0.1, b.y + b.h * 0.36, b.h * 0.035);
+          setRgb(cr, pal::white);
+          cairo_fill_preserve(cr);
+          outline(cr, 1.2);
+        }
+      });
 }
 
 void paintHelpPowers(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f).inset(3);
   const double r = b.h * 0.26;
   const double cy = b.y + b.h * 0.38;
-  tutorial(cr, b, f.name, hex(0x2c3f6e), hex(0x5a6aa0), [&](Rng& rng) {
-    // Three stations, each over a free band for its label: the power, the hero, the weapon.
-    const double g = b.b() - b.h * 0.26;
-    groundStrip(cr, Box{b.x, g, b.w, b.b() - g}, hex(0x5a8a4a), hex(0x4a3a2a), rng);
-    roundButton(cr, b.x + b.w * 0.16, cy, r, pal::indigo);
-    tomoeOrb(cr, b.x + b.w * 0.16, cy, r * 0.55);
-    // The hero in the middle, shielded by the energy ball, katana drawn.
-    const double hx = b.cx();
-    glow(cr, [&](cairo_t* c) { circle(c, hx, g - b.h * 0.3, b.h * 0.32); }, b.h * 0.08, hex(0x7ad8ff), 0.6);
-    circle(cr, hx, g - b.h * 0.3, b.h * 0.32);
-    setRgb(cr, hex(0x9ae0ff), 0.25);
-    cairo_fill_preserve(cr);
-    setRgb(cr, hex(0xc8f0ff), 0.8);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    ninja(cr, hx, g, b.h * 0.55, Pose::Throw, garb(1));
-    roundButton(cr, b.r() - b.w * 0.16, cy, r, pal::indigo);
-    shurikenStar(cr, b.r() - b.w * 0.16, cy, r * 0.6, 0.2);
-  }, [&] {
-    // Tap marks on the two buttons.
-    for (double x : {b.x + b.w * 0.16, b.r() - b.w * 0.16}) tapHand(cr, x + r * 0.3, cy + r * 0.2, b.h * 0.4);
-  });
+  tutorial(
+      cr, b, f.name, hex(0x2c3f6e), hex(0x5a6aa0),
+      [&](Rng& rng) {
+        // Three stations, each over a free band for its label: the power, the hero, the weapon.
+        const double g = b.b() - b.h * 0.26;
+        groundStrip(cr, Box{b.x, g, b.w, b.b() - g}, hex(0x5a8a4a), hex(0x4a3a2a), rng);
+        roundButton(cr, b.x + b.w * 0.16, cy, r, pal::indigo);
+        tomoeOrb(cr, b.x + b.w * 0.16, cy, r * 0.55);
+        // The hero in the middle, shielded by the energy ball, katana drawn.
+        const double hx = b.cx();
+        glow(
+            cr, [&](cairo_t* c) { circle(c, hx, g - b.h * 0.3, b.h * 0.32); }, b.h * 0.08, hex(0x7ad8ff), 0.6);
+        circle(cr, hx, g - b.h * 0.3, b.h * 0.32);
+        setRgb(cr, hex(0x9ae0ff), 0.25);
+        cairo_fill_preserve(cr);
+        setRgb(cr, hex(0xc8f0ff), 0.8);
+        cairo_set_line_width(cr, 2);
+        cairo_stroke(cr);
+        ninja(cr, hx, g, b.h * 0.55, Pose::Throw, garb(1));
+        roundButton(cr, b.r() - b.w * 0.16, cy, r, pal::indigo);
+        shurikenStar(cr, b.r() - b.w * 0.16, cy, r * 0.6, 0.2);
+      },
+      [&] {
+        // Tap marks on the two buttons.
+        for (double x : {b.x + b.w * 0.16, b.r() - b.w * 0.16}) tapHand(cr, x + r * 0.3, cy + r * 0.2, b.h * 0.4);
+      });
 }
 
 void paintHelpHornet(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f).inset(3);
-  tutorial(cr, b, f.name, hex(0xf2c88a), hex(0xf8ecd0), [&](Rng& rng) {
-    const double g = b.b() - b.h * 0.18;
-    pineRow(cr, b, g, 0.05, 0.19, rng);
-    groundStrip(cr, Box{b.x, g, b.w, b.b() - g}, hex(0x8ab84a), hex(0x7a5a3a), rng);
-    const double h = b.h * 0.55;
-    ninja(cr, b.x + b.w * 0.16, g, h, Pose::Throw, garb(1));
-    // The shuriken's flight: spinning stars with a trail.
-    const double y = g - h * 0.56;
-    for (int k = 0; k < 3; ++k) {
-      const double x = b.x + b.w * (0.32 + k * 0.12);
-      cairo_move_to(cr, x - b.w * 0.07, y);
-      cairo_line_to(cr, x - b.h * 0.08, y);
-      setRgb(cr, pal::white, 0.35 + 0.2 * k);
-      cairo_set_line_width(cr, 2.5);
-      cairo_stroke(cr);
-      cairo_push_group(cr);
-      shurikenStar(cr, x, y, b.h * 0.08, k * 0.5, false);
-      cairo_pop_group_to_source(cr);
-      cairo_paint_with_alpha(cr, 0.35 + 0.3 * k);
-    }
-    // Impact burst on the hornet.
-    const double hx = b.x + b.w * 0.76, hy = y - b.h * 0.02;
-    star(cr, hx - b.h * 0.15, hy, b.h * 0.2, b.h * 0.09, 9, 0.2);
-    setRgb(cr, hex(0xfff2a0));
-    cairo_fill_preserve(cr);
-    outline(cr, 1.5, hex(0xe07a1a));
-    hornet(cr, hx, hy, b.h * 0.75, 0.2);
-  }, [] {});
+  tutorial(
+      cr, b, f.name, hex(0xf2c88a), hex(0xf8ecd0),
+      [&](Rng& rng) {
+        const double g = b.b() - b.h * 0.18;
+        pineRow(cr, b, g, 0.05, 0.19, rng);
+        groundStrip(cr, Box{b.x, g, b.w, b.b() - g}, hex(0x8ab84a), hex(0x7a5a3a), rng);
+        const double h = b.h * 0.55;
+        ninja(cr, b.x + b.w * 0.16, g, h, Pose::Throw, garb(1));
+        // The shuriken's flight: spinning stars with a trail.
+        const double y = g - h * 0.56;
+        for (int k = 0; k < 3; ++k) {
+          const double x = b.x + b.w * (0.32 + k * 0.12);
+          cairo_move_to(cr, x - b.w * 0.07, y);
+          cairo_line_to(cr, x - b.h * 0.08, y);
+          setRgb(cr, pal::white, 0.35 + 0.2 * k);
+          cairo_set_line_width(cr, 2.5);
+          cairo_stroke(cr);
+          cairo_push_group(cr);
+          shurikenStar(cr, x, y, b.h * 0.08, k * 0.5, false);
+          cairo_pop_group_to_source(cr);
+          cairo_paint_with_alpha(cr, 0.35 + 0.3 * k);
+        }
+        // Impact burst on the hornet.
+        const double hx = b.x + b.w * 0.76, hy = y - b.h * 0.02;
+        star(cr, hx - b.h * 0.15, hy, b.h * 0.2, b.h * 0.09, 9, 0.2);
+        setRgb(cr, hex(0xfff2a0));
+        cairo_fill_preserve(cr);
+        outline(cr, 1.5, hex(0xe07a1a));
+        hornet(cr, hx, hy, b.h * 0.75, 0.2);
+      },
+      [] {});
 }
 
 void paintHelpRocks(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f).inset(4);
-  tutorial(cr, b, f.name, hex(0x9aa8c0), hex(0xd8dce8), [&](Rng& rng) {
-    // The rock roof along the top.
-    cairo_move_to(cr, b.x, b.y);
-    cairo_line_to(cr, b.r(), b.y);
-    cairo_line_to(cr, b.r(), b.y + b.h * 0.12);
-    for (int i = 12; i >= 0; --i) cairo_line_to(cr, b.x + b.w * i / 12.0, b.y + b.h * (0.1 + rng.range(0.0, 0.1)));
-    cairo_close_path(cr);
-    fillVertical(cr, b.y, b.y + b.h * 0.2, hex(0x4a4038), hex(0x7a6a5a));
-    const double g = b.b() - b.h * 0.16;
-    groundStrip(cr, Box{b.x, g, b.w, b.b() - g}, hex(0x8a8070), hex(0x5a5046), rng);
-    // Falling rocks with their trails and warning shadows on the ground.
-    const double xs[] = {0.25, 0.55, 0.8}, ys[] = {0.3, 0.5, 0.24}, rs[] = {0.09, 0.11, 0.08};
-    for (int k = 0; k < 3; ++k) {
-      const double x = b.x + b.w * xs[k], y = b.y + b.h * ys[k], r = b.w * rs[k];
-      ellipse(cr, x, g + 2, r * 0.9, r * 0.2);
-      setRgb(cr, pal::ink, 0.3);
-      cairo_fill(cr);
-      for (int t = 1; t <= 3; ++t) {
-        cairo_move_to(cr, x - r * 0.5 + t * r * 0.25, y - r * 1.1);
-        cairo_line_to(cr, x - r * 0.5 + t * r * 0.25, y - r * (1.1 + 0.5 * t));
-      }
-      setRgb(cr, pal::white, 0.8);
-      cairo_set_line_width(cr, 2);
-      cairo_stroke(cr);
-      boulder(cr, x, y, r, rng);
-    }
-    ninja(cr, b.x + b.w * 0.42, g, b.h * 0.38, Pose::Run, garb(1));
-    motionLines(cr, b.x + b.w * 0.34, g - b.h * 0.24, b.w * 0.1, 3, b.h * 0.04);
-  }, [] {});
+  tutorial(
+      cr, b, f.name, hex(0x9aa8c0), hex(0xd8dce8),
+      [&](Rng& rng) {
+        // The rock roof along the top.
+        cairo_move_to(cr, b.x, b.y);
+        cairo_line_to(cr, b.r(), b.y);
+        cairo_line_to(cr, b.r(), b.y + b.h * 0.12);
+        for (int i = 12; i >= 0; --i) cairo_line_to(cr, b.x + b.w * i / 12.0, b.y + b.h * (0.1 + rng.range(0.0, 0.1)));
+        cairo_close_path(cr);
+        fillVertical(cr, b.y, b.y + b.h * 0.2, hex(0x4a4038), hex(0x7a6a5a));
+        const double g = b.b() - b.h * 0.16;
+        groundStrip(cr, Box{b.x, g, b.w, b.b() - g}, hex(0x8a8070), hex(0x5a5046), rng);
+        // Falling rocks with their trails and warning shadows on the ground.
+        const double xs[] = {0.25, 0.55, 0.8}, ys[] = {0.3, 0.5, 0.24}, rs[] = {0.09, 0.11, 0.08};
+        for (int k = 0; k < 3; ++k) {
+          const double x = b.x + b.w * xs[k], y = b.y + b.h * ys[k], r = b.w * rs[k];
+          ellipse(cr, x, g + 2, r * 0.9, r * 0.2);
+          setRgb(cr, pal::ink, 0.3);
+          cairo_fill(cr);
+          for (int t = 1; t <= 3; ++t) {
+            cairo_move_to(cr, x - r * 0.5 + t * r * 0.25, y - r * 1.1);
+            cairo_line_to(cr, x - r * 0.5 + t * r * 0.25, y - r * (1.1 + 0.5 * t));
+          }
+          setRgb(cr, pal::white, 0.8);
+          cairo_set_line_width(cr, 2);
+          cairo_stroke(cr);
+          boulder(cr, x, y, r, rng);
+        }
+        ninja(cr, b.x + b.w * 0.42, g, b.h * 0.38, Pose::Run, garb(1));
+        motionLines(cr, b.x + b.w * 0.34, g - b.h * 0.24, b.w * 0.1, 3, b.h * 0.04);
+      },
+      [] {});
 }
 
 void paintHelpKobans(cairo_t* cr, const FrameSpec& f) {
   const Box b = frameBox(f).inset(4);
-  tutorial(cr, b, f.name, hex(0xf6d8a0), hex(0xfaf0dc), [&](Rng& rng) {
-    const double g = b.b() - b.h * 0.14;
-    groundStrip(cr, Box{b.x, g, b.w, b.b() - g}, hex(0x8ab84a), hex(0x7a5a3a), rng);
-    // Left: the hero runs along a line of kobans. Right: the market, where they buy items.
-    ninja(cr, b.x + b.w * 0.1, g, b.h * 0.36, Pose::Run, garb(1));
-    for (int k = 0; k < 4; ++k) {
-      const double x = b.x + b.w * (0.2 + k * 0.065), y = g - b.h * (0.2 + 0.06 * std::sin(k * 1.2 + 0.5));
-      koban(cr, x, y, b.h * 0.035, b.h * 0.05);
-    }
-    arrowRight(cr, b.x + b.w * 0.47, b.y + b.h * 0.52, b.w * 0.1, b.h * 0.08);
-    shopHouse(cr, Box{b.x + b.w * 0.6, b.y + b.h * 0.12, b.w * 0.34, g - b.y - b.h * 0.1}, pal::lacquer, 3);
-  }, [&] {
-    // The goods on offer, floating over the market.
-    const double iy = b.y + b.h * 0.2;
-    shurikenStar(cr, b.x + b.w * 0.58, iy, b.h * 0.07, 0.3);
-    tomoeOrb(cr, b.r() - b.w * 0.05, iy + b.h * 0.05, b.h * 0.06);
-    koban(cr, b.x + b.w * 0.3, b.y + b.h * 0.22, b.h * 0.06, b.h * 0.085, 0.2);
-  });
+  tutorial(
+      cr, b, f.name, hex(0xf6d8a0), hex(0xfaf0dc),
+      [&](Rng& rng) {
+        const double g = b.b() - b.h * 0.14;
+        groundStrip(cr, Box{b.x, g, b.w, b.b() - g}, hex(0x8ab84a), hex(0x7a5a3a), rng);
+        // Left: the hero runs along a line of kobans. Right: the market, where they buy items.
+        ninja(cr, b.x + b.w * 0.1, g, b.h * 0.36, Pose::Run, garb(1));
+        for (int k = 0; k < 4; ++k) {
+          const double x = b.x + b.w * (0.2 + k * 0.065), y = g - b.h * (0.2 + 0.06 * std::sin(k * 1.2 + 0.5));
+          koban(cr, x, y, b.h * 0.035, b.h * 0.05);
+        }
+        arrowRight(cr, b.x + b.w * 0.47, b.y + b.h * 0.52, b.w * 0.1, b.h * 0.08);
+        shopHouse(cr, Box{b.x + b.w * 0.6, b.y + b.h * 0.12, b.w * 0.34, g - b.y - b.h * 0.1}, pal::lacquer, 3);
+      },
+      [&] {
+        // The goods on offer, floating over the market.
+        const double iy = b.y + b.h * 0.2;
+        shurikenStar(cr, b.x + b.w * 0.58, iy, b.h * 0.07, 0.3);
+        tomoeOrb(cr, b.r() - b.w * 0.05, iy + b.h * 0.05, b.h * 0.06);
+        koban(cr, b.x + b.w * 0.3, b.y + b.h * 0.22, b.h * 0.06, b.h * 0.085, 0.2);
+      });
 }
 
 void paintGameOverPicture(cairo_t* cr, const FrameSpec& f) {

@@ -159,7 +159,8 @@ void plaque(cairo_t* cr, Box b, double radius, Rgb body) {
 void roundButton(cairo_t* cr, double cx, double cy, double r, Rgb body) {
   auto disc = [cx, cy, r](cairo_t* c) { circle(c, cx, cy, r); };
   castShadow(cr, disc, 0, r * 0.07, r * 0.14, 0.5);
-  setLinear(cr, cx - r, cy - r, cx + r * 0.6, cy + r, {{0, pal::goldLight}, {0.4, pal::gold}, {0.8, pal::goldDeep}, {1, pal::goldDark}});
+  setLinear(cr, cx - r, cy - r, cx + r * 0.6, cy + r,
+            {{0, pal::goldLight}, {0.4, pal::gold}, {0.8, pal::goldDeep}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(1.0, r * 0.05));
   const double ri = r * 0.8;
@@ -225,7 +226,8 @@ void koban(cairo_t* cr, double cx, double cy, double rx, double ry, double rot) 
   cairo_rotate(cr, rot);
   auto body = [rx, ry](cairo_t* c) { ellipse(c, 0, 0, rx, ry); };
   castShadow(cr, body, rx * 0.06, ry * 0.06, rx * 0.14, 0.45);
-  setLinear(cr, -rx, -ry, rx * 0.7, ry, {{0, pal::goldLight}, {0.35, pal::gold}, {0.75, pal::goldDeep}, {1, pal::goldDark}});
+  setLinear(cr, -rx, -ry, rx * 0.7, ry,
+            {{0, pal::goldLight}, {0.35, pal::gold}, {0.75, pal::goldDeep}, {1, pal::goldDark}});
   cairo_fill_preserve(cr);
   outline(cr, std::max(0.8, rx * 0.07), pal::goldDark);
   // The raised rim, then the hammered face with its horizontal striations.
@@ -360,7 +362,8 @@ void katana(cairo_t* cr, double x0, double y0, double x1, double y1, double t, b
     fillVertical(cr, -t, t, hex(0x4a2420), hex(0x140806));
     bladePath(cr);
   } else {
-    setLinear(cr, 0, -t, 0, t * 0.6, {{0, hex(0xfdfeff)}, {0.45, hex(0xdfe6ee)}, {0.55, hex(0x9aa6b4)}, {1, hex(0x5c6672)}});
+    setLinear(cr, 0, -t, 0, t * 0.6,
+              {{0, hex(0xfdfeff)}, {0.45, hex(0xdfe6ee)}, {0.55, hex(0x9aa6b4)}, {1, hex(0x5c6672)}});
     cairo_fill_preserve(cr);
     // The temper line.
     cairo_save(cr);
@@ -520,7 +523,9 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
   switch (g) {
     case Glyph::Map: {
       // A folded map with a dashed route and a red mark.
-      polygon(cr, 0, 0, s, s, {{0.1, 0.22}, {0.37, 0.14}, {0.63, 0.22}, {0.9, 0.14}, {0.9, 0.78}, {0.63, 0.86}, {0.37, 0.78}, {0.1, 0.86}});
+      polygon(
+          cr, 0, 0, s, s,
+          {{0.1, 0.22}, {0.37, 0.14}, {0.63, 0.22}, {0.9, 0.14}, {0.9, 0.78}, {0.63, 0.86}, {0.37, 0.78}, {0.1, 0.86}});
       finishGlyph(cr, s, fill);
       cairo_move_to(cr, s * 0.37, s * 0.14);
       cairo_line_to(cr, s * 0.37, s * 0.78);
@@ -683,7 +688,8 @@ void glyph(cairo_t* cr, Glyph g, double cx, double cy, double s, Rgb fill) {
       break;
     }
     case Glyph::Back: {
-      polygon(cr, 0, 0, s, s, {{0.12, 0.5}, {0.5, 0.14}, {0.5, 0.34}, {0.86, 0.34}, {0.86, 0.66}, {0.5, 0.66}, {0.5, 0.86}});
+      polygon(cr, 0, 0, s, s,
+              {{0.12, 0.5}, {0.5, 0.14}, {0.5, 0.34}, {0.86, 0.34}, {0.86, 0.66}, {0.5, 0.66}, {0.5, 0.86}});
       finishGlyph(cr, s, fill);
       break;
     }

@@ -60,8 +60,8 @@ struct Gilding {
   Rgb rimColour;
   double faceTop, faceBottom;  // the face's gradient, glint at the top to deep gold at the bottom
   Rgb glint;
-  double lightAt;               // where light gold follows the glint
-  double sheen, sheenAlpha;     // height of the sheen from the top of the box, and its strength
+  double lightAt;            // where light gold follows the glint
+  double sheen, sheenAlpha;  // height of the sheen from the top of the box, and its strength
 };
 void gild(cairo_t* cr, const cairo_path_t* text, Box b, const Gilding& g);
 
