@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,10 @@ class Group : public DisplayObject {
  public:
   Group() = default;
   ~Group() override;
+
+  // When set, children are drawn and hit only inside this box of the group's own coordinates (mapped to
+  // the screen as an axis-aligned box, so a turned group clips to its bounding box). Nested clips intersect.
+  std::optional<Bounds> clip{};
 
   // Appends (on top). An object in another group moves here. Inserting a removed object, the group itself
   // or one of its ancestors does nothing and returns false.

@@ -3,14 +3,19 @@
 namespace engine {
 
 void Keyboard::setFocus(Target t, const void* owner) {
+  Target old = std::move(target_);
+  const void* oldOwner = owner_;
   target_ = std::move(t);
   owner_ = owner;
+  if (old.onBlur && oldOwner != owner) old.onBlur();
 }
 
 void Keyboard::clearFocus(const void* owner) {
   if (owner && owner != owner_) return;
+  Target old = std::move(target_);
   target_ = {};
   owner_ = nullptr;
+  if (old.onBlur) old.onBlur();
 }
 
 void Keyboard::injectText(const std::string& utf8) {

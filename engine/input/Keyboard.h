@@ -12,9 +12,12 @@ class Keyboard {
   struct Target {
     std::function<void(const std::string& utf8)> onText;
     std::function<void(const std::string& key)> onKey;  // "enter", "backspace", "escape", "tab", ...
+    // Called once when the focus goes elsewhere or is cleared, after the change: a text field ends its edit.
+    std::function<void()> onBlur{};
   };
 
-  // Replaces the current focus; an empty target (or clearFocus) means no one gets input.
+  // Replaces the current focus; an empty target (or clearFocus) means no one gets input. The previous
+  // holder's onBlur runs unless the same owner takes the focus again.
   void setFocus(Target t, const void* owner);
   void clearFocus(const void* owner = nullptr);  // only the owner's focus when given
   bool hasFocus() const { return static_cast<bool>(target_.onText) || static_cast<bool>(target_.onKey); }

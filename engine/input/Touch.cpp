@@ -15,6 +15,8 @@ bool collect(DisplayObject& obj, const Affine& parentToContent, Point p, std::ve
   if (!obj.acceptsHits()) return false;
   const Affine m = parentToContent * obj.localTransform();
   if (auto* g = dynamic_cast<Group*>(&obj)) {
+    // Children cut away by the group's clip cannot be touched either.
+    if (g->clip && (!m.invertible() || !g->clip->contains(m.inverse().apply(p)))) return false;
     bool any = false;
     const auto& kids = g->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) any = collect(**it, m, p, out) || any;

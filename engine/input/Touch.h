@@ -36,6 +36,7 @@ struct TapEvent {
 // Hit-testing: an object is hit when the point lies on its box (its disc for circles); objects that are
 // invisible or at alpha 0 are skipped unless isHitTestable; a group is entered only when it is visible (and
 // not at alpha 0) or hit-testable, and a group counts as hit, after its hit children, when one of them is.
+// A group with a clip box is entered only for points inside that box.
 // The first listener returning true consumes the event; otherwise it goes on to the next object beneath.
 //
 // A touch focused on an object (setFocus) sends all its later phases to that object alone. A tap is a touch

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
@@ -14,7 +15,8 @@
 namespace engine {
 
 struct Renderer::Frame {
-  Bounds screen;  // the target in output pixels
+  Bounds screen;  // the target in output pixels, or the part of it that the enclosing clips leave
+  std::optional<SDL_Rect> clip;  // what SDL clips to now; none: the whole target
 };
 
 namespace {
@@ -127,6 +129,7 @@ void Renderer::render(const DisplayObject& root) {
   const SDL_Color bg = toSdl(clear_, 1);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, bg.a);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderClear(renderer_);
   Frame frame;
   frame.screen.add(Point{0, 0});
@@ -150,7 +153,11 @@ void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double p
   }
   const Affine m = parent * obj.localTransform();
   if (auto* g = dynamic_cast<const Group*>(&obj)) {
-    for (const auto& c : g->children()) drawNode(*c, m, a, frame);
+    if (!g->clip) {
+      for (const auto& c : g->children()) drawNode(*c, m, a, frame);
+      return;
+    }
+    drawClipped(*g, m, a, frame);
     return;
   }
   if (!m.map(obj.localBox()).intersects(frame.screen)) {
@@ -166,6 +173,26 @@ void Renderer::drawNode(const DisplayObject& obj, const Affine& parent, double p
   } else if (auto* text = dynamic_cast<const Text*>(&obj)) {
     drawText(*text, m, a, frame);
   }
+}
+
+void Renderer::drawClipped(const Group& g, const Affine& m, double alpha, Frame& frame) {
+  const Bounds box = m.map(*g.clip);
+  // Whole output pixels, so that two clips that meet share their edge without a gap or an overlap.
+  const double x0 = std::max(std::round(box.xMin), frame.screen.xMin);
+  const double y0 = std::max(std::round(box.yMin), frame.screen.yMin);
+  const double x1 = std::min(std::round(box.xMax), frame.screen.xMax);
+  const double y1 = std::min(std::round(box.yMax), frame.screen.yMax);
+  if (box.empty() || x1 <= x0 || y1 <= y0) {
+    ++stats_.culled;
+    return;
+  }
+  Frame inner;
+  inner.screen.add(Point{x0, y0});
+  inner.screen.add(Point{x1, y1});
+  inner.clip = SDL_Rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+  SDL_RenderSetClipRect(renderer_, &*inner.clip);
+  for (const auto& c : g.children()) drawNode(*c, m, alpha, inner);
+  SDL_RenderSetClipRect(renderer_, frame.clip ? &*frame.clip : nullptr);
 }
 
 bool Renderer::drawTextured(Texture& tex, const FrameRect& src, const Bounds& box, const Affine& m, SDL_Color c) {

@@ -15,6 +15,7 @@
 namespace engine {
 
 class Circle;
+class Group;
 class Texture;
 struct FrameRect;
 class Image;
@@ -75,6 +76,7 @@ class Renderer {
   struct Frame;
   void updateViewport();
   void drawNode(const DisplayObject& obj, const Affine& parent, double parentAlpha, Frame& frame);
+  void drawClipped(const Group& g, const Affine& m, double alpha, Frame& frame);
   void drawImage(const Image& img, const Affine& m, double alpha, Frame& frame);
   void drawRect(const Rect& r, const Affine& m, double alpha, Frame& frame);
   void drawCircle(const Circle& c, const Affine& m, double alpha, Frame& frame);
