@@ -73,6 +73,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 Engine::~Engine() {
   // Scenes and objects go before the renderer and the display that own their textures and fonts.
   scenes_.reset();
+  http_.cancelAll();  // listeners may hold display objects
   transitions_->cancelAll();
   frames_ = FrameListeners();
   timers_ = Timers();
@@ -98,6 +99,7 @@ void Engine::runFrame() {
   }
   if (frameStart_) frameStart_();
   input_->dispatchQueued();
+  http_.poll();
   timers_.service(frameTime_);
   frames_.dispatch({frameTimeMs(), ticksToMs(frameTime_ - lastFrameTime_), frameCount_});
   transitions_->update(frameTimeMs());

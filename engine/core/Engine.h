@@ -21,6 +21,7 @@
 #include "engine/display/Display.h"
 #include "engine/input/Keyboard.h"
 #include "engine/input/Touch.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
@@ -84,6 +85,8 @@ class Engine {
   void setAudio(std::unique_ptr<AudioBackend> a) {
     if (a) audio_ = std::move(a);
   }
+  // Asynchronous HTTP; replies reach their listeners right after each frame's input.
+  net::HttpClient& http() { return http_; }
 
   // Work run at the physics point of each frame (the physics layer registers here).
   void setPhysicsStep(std::function<void(double deltaMs)> step) { physicsStep_ = std::move(step); }
@@ -132,6 +135,7 @@ class Engine {
   std::unique_ptr<Push> push_;
   std::unique_ptr<GameServices> gameServices_;
   std::unique_ptr<AudioBackend> audio_;
+  net::HttpClient http_;
   std::function<void(double)> physicsStep_;
   std::function<void()> frameStart_;
   Ticks frameTime_ = 0;
