@@ -6,6 +6,7 @@
 
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
+#include "engine/services/DesktopGameServices.h"
 
 namespace engine {
 namespace {
@@ -66,7 +67,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     analytics_ = std::make_unique<FileAnalytics>(options_.analyticsFile);
   }
   push_ = std::make_unique<DesktopPush>([this](std::function<void()> fn) { timers_.performWithDelay(0, std::move(fn)); });
-  gameServices_ = std::make_unique<GameServices>();
+  gameServices_ = std::make_unique<DesktopGameServices>();
   audio_ = std::make_unique<SdlMixerBackend>([this] { return options_.device.resourceDirectory; });
 }
 

@@ -8,7 +8,7 @@ namespace scripts::gameServicesController {
 void addListener() {
   engine::current().systemEvents().addListener([](const std::string& type) {
     if (type == "applicationStart") {
-      engine::current().gameServices().init([](const std::string& ev) { engine::log::print("game services: %s", ev.c_str()); });
+      engine::current().gameServices().init([](const engine::GameServicesEvent& ev) { engine::log::print("game services: %s", ev.type.c_str()); });
     } else {
       engine::log::print("system event: %s", type.c_str());
     }
