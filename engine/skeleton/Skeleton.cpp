@@ -10,15 +10,9 @@ namespace engine::skeleton {
 Skeleton::Skeleton(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
   if (!data_) data_ = std::make_shared<const SkeletonData>();
   bones_.resize(data_->bones.size());
-  for (std::size_t i = 0; i < bones_.size(); ++i) {
-    bones_[i].data = &data_->bones[i];
-    bones_[i].parent = data_->bones[i].parent;
-  }
+  for (std::size_t i = 0; i < bones_.size(); ++i) bones_[i].data = &data_->bones[i];
   slots_.resize(data_->slots.size());
-  for (std::size_t i = 0; i < slots_.size(); ++i) {
-    slots_[i].data = &data_->slots[i];
-    slots_[i].bone = data_->slots[i].bone;
-  }
+  for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i].data = &data_->slots[i];
   setToSetupPose();
   updateWorldTransform();
 }
@@ -89,7 +83,7 @@ bool Skeleton::setAttachment(int slot, std::string_view attachment) {
 void Skeleton::updateWorldTransform() {
   const double mirror = flipX ? -1 : 1;
   for (auto& b : bones_) {
-    if (b.parent < 0) {
+    if (b.data->parent < 0) {
       b.worldX = mirror * b.x;
       b.worldY = b.y;
       b.worldRotation = b.rotation;
@@ -97,7 +91,7 @@ void Skeleton::updateWorldTransform() {
       b.worldScaleY = b.scaleY;
     } else {
       // The parent's matrix already holds the mirror, so the child's position follows it.
-      const Bone& p = bones_[static_cast<std::size_t>(b.parent)];
+      const Bone& p = bones_[static_cast<std::size_t>(b.data->parent)];
       b.worldX = p.m00 * b.x + p.m01 * b.y + p.worldX;
       b.worldY = p.m10 * b.x + p.m11 * b.y + p.worldY;
       const bool inheritScale = b.data->inheritScale;

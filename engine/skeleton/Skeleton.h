@@ -2,6 +2,7 @@
 // One posed instance of a SkeletonData: the local pose of every bone, the colour and attachment of every
 // slot, and the world transforms worked out from them.
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -12,8 +13,7 @@
 namespace engine::skeleton {
 
 struct Bone {
-  const BoneData* data = nullptr;
-  int parent = -1;
+  const BoneData* data = nullptr;  // its parent and setup pose
   // Local pose, in the parent's space (y up).
   double x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1;
   // After updateWorldTransform: skeleton space (y up, mirroring applied, before the skeleton's own x, y).
@@ -24,8 +24,7 @@ struct Bone {
 };
 
 struct Slot {
-  const SlotData* data = nullptr;
-  int bone = 0;
+  const SlotData* data = nullptr;  // its bone and setup pose
   Color color;
   const RegionAttachment* attachment = nullptr;  // null: the slot shows nothing
 };
@@ -38,10 +37,11 @@ class Skeleton {
   const SkeletonData& data() const { return *data_; }
   const std::shared_ptr<const SkeletonData>& sharedData() const { return data_; }
 
-  std::vector<Bone>& bones() { return bones_; }
-  const std::vector<Bone>& bones() const { return bones_; }
-  std::vector<Slot>& slots() { return slots_; }
-  const std::vector<Slot>& slots() const { return slots_; }
+  // Fixed in number, one per bone and slot of the data, in its order.
+  std::span<Bone> bones() { return bones_; }
+  std::span<const Bone> bones() const { return bones_; }
+  std::span<Slot> slots() { return slots_; }
+  std::span<const Slot> slots() const { return slots_; }
   Bone* findBone(std::string_view name);
   Slot* findSlot(std::string_view name);
 

@@ -46,7 +46,7 @@ void SkeletonView::redraw() {
     SlotView& view = slots_[i];
     const Slot& slot = s.slots()[i];
     if (slot.attachment != view.shown) show(view, slot.attachment);
-    const Bone& bone = s.bones()[static_cast<std::size_t>(slot.bone)];
+    const Bone& bone = s.bones()[static_cast<std::size_t>(slot.data->bone)];
     Group& g = *view.group;
     const Point at = s.toStage(bone.worldX, bone.worldY);
     g.x = at.x;

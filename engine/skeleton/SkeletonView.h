@@ -3,6 +3,7 @@
 // and in each the image of the slot's current attachment. The slot's group carries its bone's world
 // transform and the image the attachment's place in bone space, so the renderer composes the two into the
 // exact quad, shear included (a rotated attachment on a bone scaled unevenly is no longer a rectangle).
+// Of a slot's colour only the alpha is drawn: images take no tint.
 #include <functional>
 #include <map>
 #include <memory>

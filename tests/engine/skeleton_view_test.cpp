@@ -121,7 +121,7 @@ TEST(SkeletonView, QuadsFollowTheBoneMatrixInEveryPose) {
       }
       ASSERT_TRUE(img);
       const RegionAttachment& a = *slot.attachment;
-      const Bone& bone = d.skeleton->bones()[static_cast<std::size_t>(slot.bone)];
+      const Bone& bone = d.skeleton->bones()[static_cast<std::size_t>(slot.data->bone)];
       const double r = a.rotation * std::acos(-1.0) / 180;
       for (const auto& [u, v] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}) {
         // Image corner (y down) -> attachment space (y up) -> bone space -> skeleton -> stage.
