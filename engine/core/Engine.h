@@ -2,7 +2,8 @@
 // The engine object: owns every facility and runs the frame. One exists at a time (the app's, or a test's);
 // game code reaches it through engine::current().
 //
-// A frame, 30 times a second, in this order: input, timers, per-frame listeners, transitions, physics, draw.
+// A frame, 30 times a second, in this order: input, network replies, timers, per-frame listeners, transitions,
+// physics, draw.
 #include <filesystem>
 #include <functional>
 #include <memory>
