@@ -4,6 +4,7 @@
 
 #include "engine/anim/Transitions.h"
 #include "engine/core/Log.h"
+#include "engine/display/DialogParts.h"
 #include "engine/display/Display.h"
 
 namespace engine {
@@ -18,8 +19,7 @@ std::shared_ptr<Rect> newBlocker(Group& layer, const char* name) {
   r->name = name;
   r->isVisible = false;
   r->isHitTestable = true;
-  r->addTouchListener([](TouchEvent&) { return true; });
-  r->addTapListener([](TapEvent&) { return true; });
+  swallowInput(*r);
   return r;
 }
 

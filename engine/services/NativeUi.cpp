@@ -1,6 +1,7 @@
 #include "engine/services/NativeUi.h"
 
 #include "engine/core/Engine.h"
+#include "engine/display/DialogParts.h"
 #include "engine/render/Viewport.h"
 
 namespace engine::nativeui {
@@ -16,29 +17,21 @@ std::shared_ptr<Rect> newBlocker(Group& parent, const std::string& name, Color f
   r->name = name;
   r->fill = fill;
   r->isHitTestable = true;  // blocks even when drawn fully transparent
-  r->addTouchListener([](TouchEvent&) { return true; });
-  r->addTapListener([](TapEvent&) { return true; });
+  swallowInput(*r);
   return r;
 }
 
 std::shared_ptr<Rect> newPanel(Group& parent, const std::string& name, double x, double y, double w, double h) {
-  auto r = newRect(&parent, x, y, w, h);
+  auto r = newBox(&parent, x, y, w, h, {0.12f, 0.13f, 0.16f, 1}, {0.85f, 0.85f, 0.9f, 1});
   r->name = name;
-  r->fill = {0.12f, 0.13f, 0.16f, 1};
-  r->stroke = {0.85f, 0.85f, 0.9f, 1};
-  r->strokeWidth = 2;
   return r;
 }
 
 std::shared_ptr<Text> newLabel(Group& parent, const std::string& name, const std::string& text, double x,
                                double y, double size, Color color) {
-  TextOptions o;
-  o.text = text;
+  TextOptions o = centredText(text, "", size, color);
   o.x = x;
   o.y = y;
-  o.fontSize = size;
-  o.align = TextAlign::center;
-  o.color = color;
   auto t = current().display().newText(&parent, o);
   t->name = name;
   t->color = color;
@@ -51,11 +44,8 @@ std::shared_ptr<Group> newButton(Group& parent, const std::string& name, const s
   g->name = name;
   g->x = x;
   g->y = y;
-  auto box = newRect(g.get(), 0, 0, w, h);
+  auto box = newBox(g.get(), 0, 0, w, h, fill, {1, 1, 1, 0.8f});
   box->name = name + "Box";
-  box->fill = fill;
-  box->stroke = {1, 1, 1, 0.8f};
-  box->strokeWidth = 2;
   box->addTapListener([fn = std::move(onTap)](TapEvent&) {
     fn();
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/display/DialogParts.h"
 #include "engine/render/Viewport.h"
 #include "engine/widget/Button.h"
 
@@ -17,13 +18,8 @@ constexpr Color kInk{0.1f, 0.1f, 0.12f, 1};
 constexpr Color kButtonInk{0.1f, 0.35f, 0.8f, 1};
 
 std::shared_ptr<Text> text(Group* parent, const std::string& s, const std::string& font, double size, double wrap) {
-  TextOptions o;
-  o.text = s;
-  o.font = font;
-  o.fontSize = size;
+  TextOptions o = centredText(s, font, size, kInk);
   o.width = wrap;
-  o.align = TextAlign::center;
-  o.color = kInk;
   auto t = current().display().newText(parent, o);
   t->anchorY = 0;
   return t;
@@ -38,14 +34,10 @@ Alert::Alert(const AlertOptions& o) : listener_(o.listener) {
   auto dim = newRect(this, 0, 0, 3 * kContentWidth, 3 * kContentHeight);
   dim->name = "dim";
   dim->fill = {0, 0, 0, 0.4f};
-  dim->addTouchListener([](TouchEvent&) { return true; });
-  dim->addTapListener([](TapEvent&) { return true; });
+  swallowInput(*dim);
 
-  auto panel = newRect(this, 0, 0, kPanelWidth, 0);
+  auto panel = newBox(this, 0, 0, kPanelWidth, 0, {0.96f, 0.96f, 0.96f, 1}, {0.55f, 0.55f, 0.55f, 1});
   panel->name = "panel";
-  panel->fill = {0.96f, 0.96f, 0.96f, 1};
-  panel->stroke = {0.55f, 0.55f, 0.55f, 1};
-  panel->strokeWidth = 2;
 
   const double inner = kPanelWidth - 2 * kPad;
   auto title = text(this, o.title, o.font, o.titleSize, inner);

@@ -1,6 +1,7 @@
 #include "engine/widget/Button.h"
 
 #include "engine/core/Engine.h"
+#include "engine/display/DialogParts.h"
 #include "engine/widget/NineSlice.h"
 
 namespace engine::widget {
@@ -183,12 +184,7 @@ void Button::onRemoved() {
 std::shared_ptr<Button> newButton(Group* parent, const ButtonOptions& o) {
   Looks looks = std::visit([&](const auto& look) { return build(look, o); }, o.look);
   std::shared_ptr<Text> label;
-  TextOptions t;
-  t.text = o.label.text;
-  t.font = o.label.font;
-  t.fontSize = o.label.fontSize;
-  t.align = TextAlign::center;
-  t.color = o.label.color;
+  TextOptions t = centredText(o.label.text, o.label.font, o.label.fontSize, o.label.color);
   t.x = o.label.xOffset;
   t.y = o.label.yOffset;
   label = current().display().newText(nullptr, t);

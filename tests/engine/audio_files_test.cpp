@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetgen/audio/seam.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -50,35 +52,12 @@ const Expected kFiles[] = {
     {"audio/mp3/Market_BackLoop.mp3", true},
 };
 
-// Decoded samples of one channel, full scale = 1.
+// Decoded samples: as the mixer holds them (interleaved 16-bit) and per channel, full scale = 1.
 struct Decoded {
+  std::vector<std::int16_t> pcm;
   std::vector<std::vector<double>> channels;
   std::size_t frames() const { return channels.empty() ? 0 : channels[0].size(); }
 };
-
-// A click is a step the signal around it does not have. The bend at a sample is how far it lies from the
-// line through the two before it (the second difference); the seam's largest bend (within 64 samples of
-// it, where the decoder's edges would show) is compared with the largest bend of the music around it, 256
-// to 4096 samples away, on the quieter side (a note starting on one side must not hide a click).
-struct Seam {
-  double bend = 0, around = 0;
-};
-Seam seamOf(const Decoded& d) {
-  Seam s;
-  for (const auto& x : d.channels) {
-    const auto n = static_cast<std::ptrdiff_t>(x.size());
-    auto at = [&](std::ptrdiff_t i) { return x[static_cast<std::size_t>(((i % n) + n) % n)]; };
-    auto bend = [&](std::ptrdiff_t i) { return std::abs(at(i) - 2 * at(i - 1) + at(i - 2)); };
-    for (std::ptrdiff_t i = -64; i <= 64; ++i) s.bend = std::max(s.bend, bend(i));
-    double before = 0, after = 0;
-    for (std::ptrdiff_t i = 256; i < 4096; ++i) {
-      before = std::max(before, bend(-i));
-      after = std::max(after, bend(i));
-    }
-    s.around = std::max(s.around, std::min(before, after));
-  }
-  return s;
-}
 
 class GeneratedAudio : public ::testing::Test {
  protected:
@@ -107,6 +86,7 @@ class GeneratedAudio : public ::testing::Test {
     if (!c) return false;
     const auto* s = reinterpret_cast<const std::int16_t*>(c->abuf);
     const std::size_t frames = c->alen / 4;
+    out.pcm.assign(s, s + 2 * frames);
     out.channels.assign(2, std::vector<double>(frames));
     for (std::size_t i = 0; i < frames; ++i) {
       out.channels[0][i] = s[2 * i] / 32768.0;
@@ -180,7 +160,9 @@ TEST_F(GeneratedAudio, LoopsJoinTheirEndToTheirStartWithoutAClick) {
     ++loops;
     Decoded d;
     ASSERT_TRUE(decode(e.file, d)) << e.file;
-    const Seam s = seamOf(d);
+    // The generator's own measure, on what the game decodes; it reads too short a loop as no seam at all.
+    ASSERT_GE(d.frames(), 8192u) << e.file;
+    const auto s = assetgen::audio::measureSeam(d.pcm, 2);
     RecordProperty(std::string(e.file).substr(std::string(e.file).rfind('/') + 1),
                    std::to_string(s.bend) + " vs " + std::to_string(s.around));
     EXPECT_LE(s.bend, 1.5 * s.around + 0.003) << e.file << ": seam bend " << s.bend << ", around it " << s.around;

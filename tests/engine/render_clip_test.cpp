@@ -7,14 +7,10 @@
 #include "engine/render/Renderer.h"
 
 using namespace engine;
+using qvtest::pixelAt;
 using qvtest::Rgba;
 
 namespace {
-
-Rgba pixelAt(const std::vector<std::uint8_t>& px, int width, int x, int y) {
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-  return {px[i], px[i + 1], px[i + 2], px[i + 3]};
-}
 
 bool isColour(Rgba p, int r, int g, int b) { return p.r == r && p.g == g && p.b == b; }
 

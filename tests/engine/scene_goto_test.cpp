@@ -6,11 +6,7 @@
 
 #include "scene_rig.h"
 
-using scenetest::Hits;
-using scenetest::Hooks;
-using scenetest::PopupParams;
-using scenetest::Rig;
-using Log = std::vector<std::string>;
+using namespace scenetest;
 
 namespace {
 

@@ -20,6 +20,8 @@
 
 namespace scenetest {
 
+using Log = std::vector<std::string>;
+
 // The kind of record popups take: text and callbacks.
 struct PopupParams {
   std::string title;

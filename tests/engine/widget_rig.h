@@ -1,9 +1,6 @@
 #pragma once
 // A headless engine for the widget tests, with a resource folder of generated pictures, touch helpers that
 // run a frame after each touch, and pixel reads of the rendered stage.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,25 +14,6 @@
 namespace qvtest {
 
 inline constexpr const char* kWidgetFace = "/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc";
-
-// Writes a PNG of cols x rows equal cells, colours row by row.
-inline bool writeGridPng(const std::filesystem::path& file, int w, int h, int cols, int rows,
-                         const std::vector<Rgba>& cells) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  auto* px = static_cast<std::uint8_t*>(s->pixels);
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const Rgba c = cells[static_cast<std::size_t>((y * rows / h) * cols + x * cols / w)];
-      std::uint8_t* p = px + y * s->pitch + x * 4;
-      p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
-    }
-  }
-  std::filesystem::create_directories(file.parent_path());
-  const bool ok = IMG_SavePNG(s, file.string().c_str()) == 0;
-  SDL_FreeSurface(s);
-  return ok;
-}
 
 struct WidgetRig {
   TempDir dir{"widget"};
@@ -75,9 +53,7 @@ struct WidgetRig {
     return eng->renderer()->readPixels();
   }
   Rgba pixel(const std::vector<std::uint8_t>& px, int x, int y) const {
-    const int w = eng->renderer()->outputWidth();
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-    return {px[i], px[i + 1], px[i + 2], px[i + 3]};
+    return pixelAt(px, eng->renderer()->outputWidth(), x, y);
   }
 };
 

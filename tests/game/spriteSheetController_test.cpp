@@ -18,7 +18,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
-#include "tests/engine/display_test_util.h"
+#include "support/Pixels.h"
+#include "support/TempDir.h"
 
 namespace {
 
