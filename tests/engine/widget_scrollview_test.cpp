@@ -91,15 +91,13 @@ TEST(ScrollView, DragMovesTheContentAndReportsTheEnds) {
 
 TEST(ScrollView, TheDragKeepsItsTouchOutsideTheWindow) {
   qvtest::WidgetRig r;
-  ScrollViewOptions o;
-  o.left = 100;
-  o.top = 100;
-  o.width = 200;
-  o.height = 200;
-  o.scrollWidth = 1000;
-  o.isBounceEnabled = false;
-  o.momentum = false;
-  auto v = newScrollView(&r.view(), o);
+  auto v = newScrollView(&r.view(), {.left = 100,
+                                     .top = 100,
+                                     .width = 200,
+                                     .height = 200,
+                                     .scrollWidth = 1000,
+                                     .isBounceEnabled = false,
+                                     .momentum = false});
   auto other = newRect(&r.view(), 700, 200, 300, 300);
   int otherTouches = 0;
   other->addTouchListener([&](TouchEvent&) { return ++otherTouches, true; });
@@ -243,14 +241,9 @@ TEST(ScrollView, ImmediateScrollAndTheInterruptedOne) {
 
 TEST(ScrollView, ContentOutsideTheWindowIsNeitherDrawnNorTapped) {
   qvtest::WidgetRig r;
-  ScrollViewOptions o;
-  o.left = 100;
-  o.top = 100;
-  o.width = 200;
-  o.height = 200;
-  o.scrollWidth = 600;
-  o.verticalScrollDisabled = true;
-  auto v = newScrollView(&r.view(), o);
+  auto v = newScrollView(
+      &r.view(),
+      {.left = 100, .top = 100, .width = 200, .height = 200, .scrollWidth = 600, .verticalScrollDisabled = true});
   auto red = newRect(nullptr, 350, 100, 100, 100);  // content 300..400: beyond the window's 200
   red->fill = {1, 0, 0, 1};
   v->insert(red);
@@ -301,14 +294,12 @@ TEST(ScrollView, LockedViewsReportTouchesButDoNotMove) {
 
 TEST(ScrollView, BothAxesScrollWhenBothAreOpen) {
   qvtest::WidgetRig r;
-  ScrollViewOptions o;
-  o.width = 400;
-  o.height = 300;
-  o.scrollWidth = 1000;
-  o.scrollHeight = 1000;
-  o.isBounceEnabled = false;
-  o.momentum = false;
-  auto v = newScrollView(&r.view(), o);
+  auto v = newScrollView(&r.view(), {.width = 400,
+                                     .height = 300,
+                                     .scrollWidth = 1000,
+                                     .scrollHeight = 1000,
+                                     .isBounceEnabled = false,
+                                     .momentum = false});
   r.down(300, 250);
   r.move(200, 100);
   r.up(200, 100);

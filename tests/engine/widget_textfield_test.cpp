@@ -231,16 +231,14 @@ struct InkRig : FieldRig {
 TEST(TextField, CentredTextIsDrawnAboutTheFieldsCentre) {
   if (!std::filesystem::exists(qvtest::kWidgetFace)) GTEST_SKIP() << "fonts-noto-cjk is not installed";
   InkRig r;
-  TextFieldOptions o;
-  o.x = 512;
-  o.y = 384;
-  o.width = 400;
-  o.height = 60;
-  o.fontSize = 24;
-  o.color = {1, 1, 1, 1};
-  o.align = TextAlign::center;
-  o.text = "WWWW";
-  auto f = newTextField(o);
+  auto f = newTextField({.x = 512,
+                         .y = 384,
+                         .width = 400,
+                         .height = 60,
+                         .text = "WWWW",
+                         .fontSize = 24,
+                         .color = {1, 1, 1, 1},
+                         .align = TextAlign::center});
   const Bounds b = r.ink(340, 430);
   ASSERT_FALSE(b.empty());
   EXPECT_NEAR((b.xMin + b.xMax) / 2, 512, 3);
@@ -255,14 +253,7 @@ TEST(TextField, CentredTextIsDrawnAboutTheFieldsCentre) {
 TEST(TextField, LongTextIsClippedAndShowsItsEndWhileTyping) {
   if (!std::filesystem::exists(qvtest::kWidgetFace)) GTEST_SKIP() << "fonts-noto-cjk is not installed";
   InkRig r;
-  TextFieldOptions o;
-  o.x = 512;
-  o.y = 384;
-  o.width = 200;  // 412..612
-  o.height = 40;
-  o.fontSize = 24;
-  o.color = {1, 1, 1, 1};
-  auto f = newTextField(o);
+  auto f = newTextField({.x = 512, .y = 384, .width = 200 /* 412..612 */, .height = 40, .fontSize = 24, .color = {1, 1, 1, 1}});
   f->focus();
   r.keys().injectText("a long name that does not fit");
   Bounds b = r.ink(360, 410);

@@ -115,18 +115,22 @@ std::string picturePath(const std::string& sheet, const std::string& format, int
 TEST(SheetInfoFromJson, AcceptsWellFormedDescriptorsAndRejectsEveryBrokenOne) {
   struct Case {
     const char* what;
-    const char* text;
+    std::string text;
     bool valid;
   };
   const char* good =
       R"({"sheet":{"frames":[{"x":0,"y":0,"width":10,"height":5},{"x":10,"y":0,"width":6,"height":8}],)"
       R"("sheetContentWidth":16,"sheetContentHeight":8},"frameIndex":{"a":1,"b":2}})";
+  // A descriptor of one frame "a", its page `width` wide and 8 high.
+  auto oneFrame = [](const std::string& frame, const std::string& index, const std::string& width = "16") {
+    return R"({"sheet":{"frames":[)" + frame + R"(],"sheetContentWidth":)" + width +
+           R"(,"sheetContentHeight":8},"frameIndex":{"a":)" + index + "}}";
+  };
+  const std::string tenByFive = R"({"x":0,"y":0,"width":10,"height":5})";
+  const std::string unit = R"({"x":0,"y":0,"width":1,"height":1})";
   const Case cases[] = {
       {"well formed", good, true},
-      {"whole numbers written as 10.0",
-       R"({"sheet":{"frames":[{"x":0.0,"y":0,"width":10.0,"height":5}],"sheetContentWidth":16.0,)"
-       R"("sheetContentHeight":8},"frameIndex":{"a":1.0}})",
-       true},
+      {"whole numbers written as 10.0", oneFrame(R"({"x":0.0,"y":0,"width":10.0,"height":5})", "1.0", "16.0"), true},
       {"empty text", "", false},
       {"truncated", R"({"sheet":{"frames":[{"x":0,"y":0,"width":10)", false},
       {"not an object", "[1,2,3]", false},
@@ -134,38 +138,16 @@ TEST(SheetInfoFromJson, AcceptsWellFormedDescriptorsAndRejectsEveryBrokenOne) {
       {"frames not a list",
        R"({"sheet":{"frames":{},"sheetContentWidth":16,"sheetContentHeight":8},"frameIndex":{}})", false},
       {"page without size", R"({"sheet":{"frames":[]},"frameIndex":{}})", false},
-      {"fractional coordinate",
-       R"({"sheet":{"frames":[{"x":0.5,"y":0,"width":10,"height":5}],"sheetContentWidth":16,)"
-       R"("sheetContentHeight":8},"frameIndex":{"a":1}})",
-       false},
-      {"coordinate as text",
-       R"({"sheet":{"frames":[{"x":"0","y":0,"width":10,"height":5}],"sheetContentWidth":16,)"
-       R"("sheetContentHeight":8},"frameIndex":{"a":1}})",
-       false},
-      {"rectangle past the right edge",
-       R"({"sheet":{"frames":[{"x":8,"y":0,"width":10,"height":5}],"sheetContentWidth":16,)"
-       R"("sheetContentHeight":8},"frameIndex":{"a":1}})",
-       false},
-      {"negative position",
-       R"({"sheet":{"frames":[{"x":-1,"y":0,"width":10,"height":5}],"sheetContentWidth":16,)"
-       R"("sheetContentHeight":8},"frameIndex":{"a":1}})",
-       false},
-      {"empty rectangle",
-       R"({"sheet":{"frames":[{"x":0,"y":0,"width":0,"height":5}],"sheetContentWidth":16,)"
-       R"("sheetContentHeight":8},"frameIndex":{"a":1}})",
-       false},
-      {"index 0", R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],"sheetContentWidth":16,)"
-                  R"("sheetContentHeight":8},"frameIndex":{"a":0}})",
-       false},
-      {"index past the frames",
-       R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],"sheetContentWidth":16,)"
-       R"("sheetContentHeight":8},"frameIndex":{"a":2}})",
-       false},
-      {"huge number",
-       R"({"sheet":{"frames":[{"x":0,"y":0,"width":1,"height":1}],"sheetContentWidth":1e300,)"
-       R"("sheetContentHeight":8},"frameIndex":{"a":1}})",
-       false},
+      {"fractional coordinate", oneFrame(R"({"x":0.5,"y":0,"width":10,"height":5})", "1"), false},
+      {"coordinate as text", oneFrame(R"({"x":"0","y":0,"width":10,"height":5})", "1"), false},
+      {"rectangle past the right edge", oneFrame(R"({"x":8,"y":0,"width":10,"height":5})", "1"), false},
+      {"negative position", oneFrame(R"({"x":-1,"y":0,"width":10,"height":5})", "1"), false},
+      {"empty rectangle", oneFrame(R"({"x":0,"y":0,"width":0,"height":5})", "1"), false},
+      {"index 0", oneFrame(unit, "0"), false},
+      {"index past the frames", oneFrame(unit, "2"), false},
+      {"huge number", oneFrame(unit, "1", "1e300"), false},
   };
+  ASSERT_TRUE(SheetInfo::fromJson(oneFrame(tenByFive, "1"))) << "the broken cases differ from a good one in one place";
   for (const auto& c : cases) {
     const auto info = SheetInfo::fromJson(c.text);
     EXPECT_EQ(info.has_value(), c.valid) << c.what;

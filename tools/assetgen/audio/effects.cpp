@@ -1,5 +1,6 @@
 #include "tools/assetgen/audio/effects.h"
 
+#include <array>
 #include <cmath>
 
 #include "tools/assetgen/audio/instruments.h"
@@ -25,6 +26,24 @@ void roomOn(Mono& m, double room, double damping, double wet) {
 }
 
 std::ptrdiff_t at(double seconds) { return static_cast<std::ptrdiff_t>(samplesOf(seconds)); }
+
+// The shields' shimmer: tones detuned around one pitch curve, each with its weight and starting phase,
+// summed and scaled by level(t), under a tremolo.
+template <std::size_t N, class Pitch, class Level>
+void addShimmer(Mono& m, std::size_t n, std::array<double, N> phase, const std::array<double, N>& detune,
+                const std::array<double, N>& weight, Pitch pitch, Level level, double tremoloDepth,
+                double tremoloHz) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double f = pitch(t);
+    double s = 0;
+    for (std::size_t k = 0; k < N; ++k) {
+      phase[k] += f * detune[k] / kRate;
+      s += std::sin(kTwoPi * phase[k]) * weight[k];
+    }
+    m[i] += static_cast<float>(level(t) * s * (1 + tremoloDepth * std::sin(kTwoPi * tremoloHz * t)));
+  }
+}
 
 // The yo mode on D, for bright chimes.
 const Scale kChimes{74, kYoScale};
@@ -96,20 +115,14 @@ Audio shieldUp() {
     addAt(m, bell(rng, kChimes.hz(i - 3), 0.9, smallBell()), at(t), 0.35 + 0.03 * i);
   }
   // A shimmering swell: a cluster of detuned tones gliding up an octave.
-  const std::size_t n = samplesOf(1.2);
-  double ph[4] = {0, 0.25, 0.5, 0.75};
-  const double det[4] = {0.994, 1.0, 1.006, 2.003};
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double f = 440 * std::pow(2.0, std::min(t / 0.8, 1.0));
-    const double env = std::sin(kPi * t / 1.2);
-    double s = 0;
-    for (int k = 0; k < 4; ++k) {
-      ph[k] += f * det[k] / kRate;
-      s += std::sin(kTwoPi * ph[k]) * (k == 3 ? 0.3 : 1.0);
-    }
-    m[i] += static_cast<float>(0.12 * env * env * s * (1 + 0.3 * std::sin(kTwoPi * 11 * t)));
-  }
+  addShimmer<4>(
+      m, samplesOf(1.2), {0, 0.25, 0.5, 0.75}, {0.994, 1.0, 1.006, 2.003}, {1.0, 1.0, 1.0, 0.3},
+      [](double t) { return 440 * std::pow(2.0, std::min(t / 0.8, 1.0)); },
+      [](double t) {
+        const double env = std::sin(kPi * t / 1.2);
+        return 0.12 * env * env;
+      },
+      0.3, 11);
   roomOn(m, 0.6, 0.3, 0.5);
   return monoOf(std::move(m), -3, 2, 200);
 }
@@ -122,20 +135,10 @@ Audio shieldDown() {
     const double t = 0.07 * i;
     addAt(m, bell(rng, kChimes.hz(8 - i), 0.7, smallBell()), at(t), 0.45 - 0.035 * i);
   }
-  const std::size_t n = samplesOf(1.0);
-  double ph[3] = {0, 0.3, 0.6};
-  const double det[3] = {0.993, 1.0, 1.007};
-  for (std::size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double f = 880 * std::pow(2.0, -std::min(t / 0.9, 1.0) * 1.5);
-    const double env = std::exp(-t / 0.35) * std::min(1.0, t / 0.02);
-    double s = 0;
-    for (int k = 0; k < 3; ++k) {
-      ph[k] += f * det[k] / kRate;
-      s += std::sin(kTwoPi * ph[k]);
-    }
-    m[i] += static_cast<float>(0.15 * env * s * (1 + 0.4 * std::sin(kTwoPi * 9 * t)));
-  }
+  addShimmer<3>(
+      m, samplesOf(1.0), {0, 0.3, 0.6}, {0.993, 1.0, 1.007}, {1.0, 1.0, 1.0},
+      [](double t) { return 880 * std::pow(2.0, -std::min(t / 0.9, 1.0) * 1.5); },
+      [](double t) { return 0.15 * (std::exp(-t / 0.35) * std::min(1.0, t / 0.02)); }, 0.4, 9);
   roomOn(m, 0.6, 0.3, 0.45);
   return monoOf(std::move(m), -3, 2, 200);
 }
