@@ -31,6 +31,16 @@ struct Events {
   }
 };
 
+// Starts the engine's game services with `ev` listening and tries the silent sign-in, as the game does at
+// launch; the frames deliver the answers.
+GameServices& startWithSilentSignIn(qvtest::ServicesRig& rig, Events& ev) {
+  auto& gs = rig.engine.gameServices();
+  gs.init(ev.listener());
+  gs.login(false);
+  rig.frame(2);
+  return gs;
+}
+
 std::vector<std::string> filesIn(const fs::path& dir) {
   std::vector<std::string> out;
   for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
@@ -72,11 +82,8 @@ TEST(DesktopGameServicesTest, ScoresAndAchievementsOutliveTheEngine) {
   }
   {
     qvtest::ServicesRig rig{docs.path()};
-    auto& gs = rig.engine.gameServices();
     Events ev;
-    gs.init(ev.listener());
-    gs.login(false);  // silent: signed in before
-    rig.frame(2);
+    auto& gs = startWithSilentSignIn(rig, ev);  // signed in before
     ASSERT_NE(ev.last("login"), nullptr);
     EXPECT_FALSE(ev.last("login")->isError);
     ASSERT_TRUE(gs.localPlayer());
@@ -95,11 +102,8 @@ TEST(DesktopGameServicesTest, ScoresAndAchievementsOutliveTheEngine) {
   }
   {
     qvtest::ServicesRig rig{docs.path()};
-    auto& gs = rig.engine.gameServices();
     Events ev;
-    gs.init(ev.listener());
-    gs.login(false);
-    rig.frame(2);
+    auto& gs = startWithSilentSignIn(rig, ev);
     EXPECT_TRUE(ev.last("login")->isError) << "signing out stops the silent sign-in";
     gs.login(true);
     rig.frame(2);
@@ -139,11 +143,8 @@ TEST_P(CorruptFile, CountsAsNoneAndIsReplacedByTheNextChange) {
   docs.write("gameServices.json", GetParam());
   {
     qvtest::ServicesRig rig{docs.path()};
-    auto& gs = rig.engine.gameServices();
     Events ev;
-    gs.init(ev.listener());
-    gs.login(false);
-    rig.frame(2);
+    auto& gs = startWithSilentSignIn(rig, ev);
     EXPECT_TRUE(ev.last("login")->isError);
     gs.login(true);
     gs.submitScore("board2", 77);
