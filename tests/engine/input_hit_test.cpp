@@ -22,9 +22,10 @@ struct HitCase {
   std::vector<std::string> expected;  // topmost first
 };
 
-std::shared_ptr<Rect> named(std::shared_ptr<Rect> r, const char* n) {
-  r->name = n;
-  return r;
+template <class T>
+std::shared_ptr<T> named(std::shared_ptr<T> o, const char* n) {
+  o->name = n;
+  return o;
 }
 
 class HitTesting : public ::testing::TestWithParam<HitCase> {};
@@ -69,24 +70,21 @@ const HitCase kHitCases[] = {
      {100, 100}, {"a", "floor", "root"}},
     {"an invisible group hides its children",
      [](Group& g) {
-       auto grp = newGroup(&g);
-       grp->name = "grp";
+       auto grp = named(newGroup(&g), "grp");
        grp->isVisible = false;
        named(newRect(grp.get(), 100, 100, 50, 50), "a");
      },
      {100, 100}, {"floor", "root"}},
     {"a group at alpha 0 hides its children",
      [](Group& g) {
-       auto grp = newGroup(&g);
-       grp->name = "grp";
+       auto grp = named(newGroup(&g), "grp");
        grp->alpha = 0;
        named(newRect(grp.get(), 100, 100, 50, 50), "a");
      },
      {100, 100}, {"floor", "root"}},
     {"a hit-testable invisible group is entered; its visible child is hit, then the group",
      [](Group& g) {
-       auto grp = newGroup(&g);
-       grp->name = "grp";
+       auto grp = named(newGroup(&g), "grp");
        grp->isVisible = false;
        grp->isHitTestable = true;
        named(newRect(grp.get(), 100, 100, 50, 50), "a");
@@ -95,24 +93,21 @@ const HitCase kHitCases[] = {
     {"a group above a sibling: the group's hits come before the sibling",
      [](Group& g) {
        named(newRect(&g, 100, 100, 50, 50), "under");
-       auto grp = newGroup(&g);
-       grp->name = "grp";
+       auto grp = named(newGroup(&g), "grp");
        named(newRect(grp.get(), 100, 100, 50, 50), "a");
        named(newRect(grp.get(), 100, 100, 20, 20), "b");
      },
      {100, 100}, {"b", "a", "grp", "under", "floor", "root"}},
     {"a group is not hit where no child is",
      [](Group& g) {
-       auto grp = newGroup(&g);
-       grp->name = "grp";
+       auto grp = named(newGroup(&g), "grp");
        named(newRect(grp.get(), 100, 100, 10, 10), "a");
        named(newRect(grp.get(), 200, 100, 10, 10), "b");
      },
      {150, 100}, {"floor", "root"}},
     {"moved and scaled group carries its children",
      [](Group& g) {
-       auto grp = newGroup(&g);
-       grp->name = "grp";
+       auto grp = named(newGroup(&g), "grp");
        grp->x = 500;
        grp->y = 300;
        grp->xScale = grp->yScale = 2;
