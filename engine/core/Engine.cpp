@@ -69,12 +69,17 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
   push_ = std::make_unique<DesktopPush>([this](std::function<void()> fn) { timers_.performWithDelay(0, std::move(fn)); });
   gameServices_ = std::make_unique<DesktopGameServices>();
   audio_ = std::make_unique<SdlMixerBackend>([this] { return options_.device.resourceDirectory; });
+  physics_ = std::make_unique<physics::World>();
+  physicsStep_ = [this](double deltaMs) { physics_->frame(deltaMs); };
 }
 
 Engine::~Engine() {
   // Scenes and objects go before the renderer and the display that own their textures and fonts.
   scenes_.reset();
   http_.cancelAll();  // listeners may hold display objects
+  // After the scenes (their destroy may still use it), before the display its listeners may hold.
+  physicsStep_ = nullptr;
+  physics_.reset();
   transitions_->cancelAll();
   frames_ = FrameListeners();
   timers_ = Timers();

@@ -23,6 +23,7 @@
 #include "engine/input/Keyboard.h"
 #include "engine/input/Touch.h"
 #include "engine/net/HttpClient.h"
+#include "engine/physics/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/Analytics.h"
@@ -89,7 +90,9 @@ class Engine {
   // Asynchronous HTTP; replies reach their listeners right after each frame's input.
   net::HttpClient& http() { return http_; }
 
-  // Work run at the physics point of each frame (the physics layer registers here).
+  // The physics world, stepped at the physics point of each frame; it starts paused.
+  physics::World& physics() { return *physics_; }
+  // Work run at the physics point of each frame (by default the physics world's frame).
   void setPhysicsStep(std::function<void(double deltaMs)> step) { physicsStep_ = std::move(step); }
   // Runs at the start of each frame, before input (the scene manager's deferred changes).
   void setFrameStart(std::function<void()> fn) { frameStart_ = std::move(fn); }
@@ -137,6 +140,7 @@ class Engine {
   std::unique_ptr<GameServices> gameServices_;
   std::unique_ptr<AudioBackend> audio_;
   net::HttpClient http_;
+  std::unique_ptr<engine::physics::World> physics_;
   std::function<void(double)> physicsStep_;
   std::function<void()> frameStart_;
   Ticks frameTime_ = 0;

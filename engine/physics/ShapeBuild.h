@@ -1,0 +1,28 @@
+#pragma once
+// Our shapes in content units to Box2D shapes in metres. Polygons are inset by the skin so that the
+// collision surface lies on the given outline (Units.h).
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include <box2d/b2_circle_shape.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include "engine/physics/Defs.h"
+
+namespace engine::physics {
+
+struct NativeShape {
+  std::variant<b2PolygonShape, b2CircleShape> shape;
+  // Nominal area over the area Box2D weighs (the inset core): densities are scaled by it so that a mass
+  // is the density times the area of the outline given.
+  float densityScale = 1;
+};
+
+// Empty for a shape Box2D cannot hold.
+std::optional<NativeShape> buildShape(const Shape& shape);
+
+// The corners of a polygon as drawn: the convex hull of its points, content units.
+std::vector<Vec2> outlineOf(const PolygonShape& polygon);
+
+}  // namespace engine::physics
