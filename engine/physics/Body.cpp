@@ -77,17 +77,17 @@ Fixture* Body::addFixture(const FixtureDef& def) {
     log::print("physics: fixture with a bad material refused");
     return nullptr;
   }
-  auto native = buildShape(def.shape);
-  if (!native) {
+  NativeShape native;
+  if (!buildShape(def.shape, native)) {
     log::print("physics: shape refused");
     return nullptr;
   }
   auto fixture = std::make_unique<Fixture>(*this, def);
   if (sensor_) fixture->def_.isSensor = true;
   b2FixtureDef fd;
-  fd.shape = std::visit([](const auto& s) -> const b2Shape* { return &s; }, native->shape);
-  fixture->densityScale_ = native->densityScale;
-  fd.density = static_cast<float>(def.density) * native->densityScale;
+  fd.shape = native.get();
+  fixture->densityScale_ = native.densityScale;
+  fd.density = static_cast<float>(def.density) * native.densityScale;
   fd.friction = static_cast<float>(def.friction);
   fd.restitution = static_cast<float>(def.bounce);
   fd.isSensor = fixture->def_.isSensor;

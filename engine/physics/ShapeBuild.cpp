@@ -91,29 +91,29 @@ std::vector<b2Vec2> inset(const std::vector<b2Vec2>& p) {
   return out;
 }
 
-std::optional<NativeShape> box(const BoxShape& b) {
-  if (!finite(b.width) || !finite(b.height) || !finite(b.x) || !finite(b.y) || !finite(b.rotation)) return {};
-  if (b.width <= 0 || b.height <= 0) return {};
+bool box(const BoxShape& b, NativeShape& out) {
+  if (!finite(b.width) || !finite(b.height) || !finite(b.x) || !finite(b.y) || !finite(b.rotation)) return false;
+  if (b.width <= 0 || b.height <= 0) return false;
   const float hx = std::max(toMetres(b.width / 2) - kSkinM, kMinHalfCore);
   const float hy = std::max(toMetres(b.height / 2) - kSkinM, kMinHalfCore);
-  b2PolygonShape s;
-  s.SetAsBox(hx, hy, b2Vec2(toMetres(b.x), toMetres(b.y)), toRadians(b.rotation));
+  out.polygon.SetAsBox(hx, hy, b2Vec2(toMetres(b.x), toMetres(b.y)), toRadians(b.rotation));
   const double nominal = (b.width / kPixelsPerMetre) * (b.height / kPixelsPerMetre);
-  return NativeShape{s, static_cast<float>(nominal / (4.0 * hx * hy))};
+  out.densityScale = static_cast<float>(nominal / (4.0 * hx * hy));
+  return true;
 }
 
-std::optional<NativeShape> circle(const CircleShape& c) {
-  if (!finite(c.radius) || !finite(c.x) || !finite(c.y) || c.radius <= 0) return {};
-  b2CircleShape s;
-  s.m_radius = toMetres(c.radius);
-  s.m_p.Set(toMetres(c.x), toMetres(c.y));
-  return NativeShape{s, 1};
+bool circle(const CircleShape& c, NativeShape& out) {
+  if (!finite(c.radius) || !finite(c.x) || !finite(c.y) || c.radius <= 0) return false;
+  out.circle.m_radius = toMetres(c.radius);
+  out.circle.m_p.Set(toMetres(c.x), toMetres(c.y));
+  out.isCircle = true;
+  return true;
 }
 
-std::optional<NativeShape> polygon(const PolygonShape& poly) {
+bool polygon(const PolygonShape& poly, NativeShape& out) {
   std::vector<b2Vec2> pts;
   for (const Vec2& v : poly.points) {
-    if (!finite(v.x) || !finite(v.y)) return {};
+    if (!finite(v.x) || !finite(v.y)) return false;
     const b2Vec2 m(toMetres(v.x), toMetres(v.y));
     // Corners closer than the slop are one corner.
     const bool dup = std::any_of(pts.begin(), pts.end(), [&](b2Vec2 q) {
@@ -121,28 +121,28 @@ std::optional<NativeShape> polygon(const PolygonShape& poly) {
     });
     if (!dup) pts.push_back(m);
   }
-  if (pts.size() < 3) return {};
+  if (pts.size() < 3) return false;
   std::vector<b2Vec2> hull = convexHull(pts);
-  if (!acceptable(hull)) return {};
+  if (!acceptable(hull)) return false;
   // A sliver too thin to inset keeps its full size: its surface then stands a skin proud of the outline.
   std::vector<b2Vec2> core = inset(hull);
   const std::vector<b2Vec2>& use = core.empty() ? hull : core;
-  b2PolygonShape s;
-  s.Set(use.data(), static_cast<int32>(use.size()));
-  return NativeShape{s, area2(hull) / area2(use)};
+  out.polygon.Set(use.data(), static_cast<int32>(use.size()));
+  out.densityScale = area2(hull) / area2(use);
+  return true;
 }
 
 }  // namespace
 
 std::vector<Vec2> outlineOf(const PolygonShape& polygon) { return convexHull(polygon.points); }
 
-std::optional<NativeShape> buildShape(const Shape& shape) {
+bool buildShape(const Shape& shape, NativeShape& out) {
   return std::visit(
-      [](const auto& s) -> std::optional<NativeShape> {
+      [&](const auto& s) {
         using T = std::decay_t<decltype(s)>;
-        if constexpr (std::is_same_v<T, BoxShape>) return box(s);
-        else if constexpr (std::is_same_v<T, CircleShape>) return circle(s);
-        else return polygon(s);
+        if constexpr (std::is_same_v<T, BoxShape>) return box(s, out);
+        else if constexpr (std::is_same_v<T, CircleShape>) return circle(s, out);
+        else return polygon(s, out);
       },
       shape);
 }

@@ -1,8 +1,6 @@
 #pragma once
 // Our shapes in content units to Box2D shapes in metres. Polygons are inset by the skin so that the
 // collision surface lies on the given outline (Units.h).
-#include <optional>
-#include <variant>
 #include <vector>
 
 #include <box2d/b2_circle_shape.h>
@@ -12,15 +10,20 @@
 
 namespace engine::physics {
 
+// Filled in place: Box2D's shapes are large and some compilers lose track of them when copied.
 struct NativeShape {
-  std::variant<b2PolygonShape, b2CircleShape> shape;
+  b2PolygonShape polygon;
+  b2CircleShape circle;
+  bool isCircle = false;
   // Nominal area over the area Box2D weighs (the inset core): densities are scaled by it so that a mass
   // is the density times the area of the outline given.
   float densityScale = 1;
+
+  const b2Shape* get() const { return isCircle ? static_cast<const b2Shape*>(&circle) : &polygon; }
 };
 
-// Empty for a shape Box2D cannot hold.
-std::optional<NativeShape> buildShape(const Shape& shape);
+// False for a shape Box2D cannot hold.
+bool buildShape(const Shape& shape, NativeShape& out);
 
 // The corners of a polygon as drawn: the convex hull of its points, content units.
 std::vector<Vec2> outlineOf(const PolygonShape& polygon);

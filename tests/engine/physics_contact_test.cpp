@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "physics_rig.h"
@@ -234,6 +235,49 @@ TEST(PhysicsContact, InactiveBodiesNeitherMoveNorCollide) {
   EXPECT_GT(events, 0);
   EXPECT_GT(sleeper->y(), 100);
 }
+
+struct PassCase {
+  const char* name;
+  bool sensor;
+  std::uint16_t platformCategory, fallerMask;
+  bool passes, events;
+};
+
+class PassThrough : public testing::TestWithParam<PassCase> {};
+
+// Sensors report overlaps and stop nothing; filtered pairs neither touch nor report.
+TEST_P(PassThrough, SensorsAndFiltersDecideWhatStopsAndWhatReports) {
+  const PassCase c = GetParam();
+  auto w = makeWorld(50);
+  int events = 0;
+  w->addCollisionListener([&](const ph::Collision&) { ++events; });
+  ph::BodyDef pd;
+  pd.type = ph::BodyType::Static;
+  pd.x = 300, pd.y = 400, pd.tag = "platform";
+  ph::FixtureDef pf;
+  pf.shape = ph::BoxShape{300, 10};
+  pf.isSensor = c.sensor;
+  pf.categoryBits = c.platformCategory;
+  w->createBody(pd, pf);
+  ph::BodyDef fd;
+  fd.x = 300, fd.y = 300;
+  ph::FixtureDef ff;
+  ff.shape = ph::BoxShape{40, 40};
+  ff.maskBits = c.fallerMask;
+  auto faller = w->createBody(fd, ff);
+  steps(*w, 40);
+  EXPECT_EQ(faller->y() > 450, c.passes) << c.name;
+  EXPECT_EQ(events > 0, c.events) << c.name;
+  EXPECT_EQ(faller->isOnGround(), !c.passes) << c.name;
+  if (!c.passes) return;
+  EXPECT_EQ(events, c.events ? 2 : 0) << c.name;  // began and ended once
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, PassThrough,
+                         testing::Values(PassCase{"sensor", true, 0x0001, 0xFFFF, true, true},
+                                         PassCase{"masked_out", false, 0x0002, 0xFFFD, true, false},
+                                         PassCase{"masked_in", false, 0x0002, 0x0002, false, true}),
+                         ByName{});
 
 // Moving a support away wakes what sleeps on it: nothing hovers in mid-air.
 TEST(PhysicsContact, MovingASupportWakesWhatRestsOnIt) {
