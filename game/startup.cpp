@@ -7,6 +7,7 @@
 #include "globals.h"
 #include "scripts/audioController.h"
 #include "scripts/gameServicesController.h"
+#include "scripts/parse.h"
 #include "scripts/pushController.h"
 #include "scripts/readcsv.h"
 #include "scripts/spriteSheetController.h"
@@ -39,6 +40,8 @@ void main_(const LaunchArgs& args) {
   // 1-2. The global helpers, the scene manager and the services come with the program; the push controller
   // registers for messages and the game-services controller is ready.
   scripts::pushController::load();
+  // The backend client, before the splash: on a device with an account every call carries its token.
+  scripts::parse::load();
   // 3.
   engine.multitouch = true;
   // 4.
