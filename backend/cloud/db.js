@@ -1,0 +1,131 @@
+'use strict';
+// The game's own tables, in a schema of their own beside Parse's classes. No REST route reaches them:
+// only this cloud code reads and writes them, so no client can touch a balance or a count. Every upload is
+// keyed by a unique index, and its credit is applied in the same transaction as the insert that claims
+// the key, so a record sent twice (or twenty times at once) is credited once.
+
+const { Pool } = require('pg');
+
+const schemaSql = `
+CREATE SCHEMA IF NOT EXISTS game;
+CREATE TABLE IF NOT EXISTS game.player (
+  user_id text PRIMARY KEY,
+  gold bigint NOT NULL DEFAULT 0,
+  gpgs_id text UNIQUE,
+  gc_id text UNIQUE,
+  created_at timestamptz NOT NULL DEFAULT now()
+);
+CREATE TABLE IF NOT EXISTS game.item_count (
+  user_id text NOT NULL REFERENCES game.player(user_id),
+  item text NOT NULL,
+  count bigint NOT NULL DEFAULT 0,
+  PRIMARY KEY (user_id, item)
+);
+CREATE TABLE IF NOT EXISTS game.score (
+  id text PRIMARY KEY,
+  user_id text NOT NULL REFERENCES game.player(user_id),
+  device_id text NOT NULL,
+  local_id bigint NOT NULL,
+  username text NOT NULL,
+  level integer NOT NULL,
+  score bigint NOT NULL,
+  gold bigint NOT NULL,
+  ranged_type text NOT NULL DEFAULT '', ranged_delta bigint NOT NULL DEFAULT 0,
+  melee_type text NOT NULL DEFAULT '', melee_delta bigint NOT NULL DEFAULT 0,
+  yang_type text NOT NULL DEFAULT '', yang_delta bigint NOT NULL DEFAULT 0,
+  ying_type text NOT NULL DEFAULT '', ying_delta bigint NOT NULL DEFAULT 0,
+  armour_type text NOT NULL DEFAULT '', armour_delta bigint NOT NULL DEFAULT 0,
+  created_at timestamptz NOT NULL DEFAULT now()
+);
+CREATE UNIQUE INDEX IF NOT EXISTS score_upload_key ON game.score (user_id, device_id, local_id);
+CREATE INDEX IF NOT EXISTS score_board ON game.score (level, score DESC, created_at);
+CREATE TABLE IF NOT EXISTS game.purchase (
+  id text PRIMARY KEY,
+  user_id text NOT NULL REFERENCES game.player(user_id),
+  device_id text NOT NULL,
+  local_id bigint NOT NULL,
+  item text NOT NULL,
+  price bigint NOT NULL,
+  amount bigint NOT NULL,
+  client_cost double precision,
+  created_at timestamptz NOT NULL DEFAULT now()
+);
+CREATE UNIQUE INDEX IF NOT EXISTS purchase_upload_key ON game.purchase (user_id, device_id, local_id);
+CREATE TABLE IF NOT EXISTS game.level_unlock (
+  user_id text NOT NULL REFERENCES game.player(user_id),
+  level integer NOT NULL,
+  price bigint NOT NULL,
+  client_cost double precision,
+  created_at timestamptz NOT NULL DEFAULT now()
+);
+CREATE UNIQUE INDEX IF NOT EXISTS level_unlock_key ON game.level_unlock (user_id, level);
+CREATE TABLE IF NOT EXISTS game.achievement (
+  user_id text NOT NULL REFERENCES game.player(user_id),
+  achievement_id text NOT NULL,
+  reward bigint NOT NULL,
+  created_at timestamptz NOT NULL DEFAULT now()
+);
+CREATE UNIQUE INDEX IF NOT EXISTS achievement_key ON game.achievement (user_id, achievement_id);
+CREATE TABLE IF NOT EXISTS game.store_purchase (
+  identifier text NOT NULL,
+  user_id text NOT NULL REFERENCES game.player(user_id),
+  product text NOT NULL,
+  amount bigint NOT NULL,
+  receipt text NOT NULL,
+  price_amount_micros double precision,
+  price_currency_code text,
+  created_at timestamptz NOT NULL DEFAULT now()
+);
+CREATE UNIQUE INDEX IF NOT EXISTS store_purchase_key ON game.store_purchase (identifier);
+CREATE TABLE IF NOT EXISTS game.device (
+  token text PRIMARY KEY,
+  user_id text NOT NULL REFERENCES game.player(user_id),
+  platform text NOT NULL,
+  timezone integer NOT NULL,
+  updated_at timestamptz NOT NULL DEFAULT now()
+);
+`;
+
+let pool;
+
+function getPool() {
+  if (!pool) {
+    const connectionString = process.env.QUORVEL_DATABASE_URI;
+    if (!connectionString) throw new Error('QUORVEL_DATABASE_URI is not set');
+    pool = new Pool({ connectionString, max: 10 });
+    // An idle client that loses its connection must not bring the server down.
+    pool.on('error', (e) => console.error('database pool:', e.message));
+  }
+  return pool;
+}
+
+async function migrate() {
+  await getPool().query(schemaSql);
+}
+
+function query(text, params) {
+  return getPool().query(text, params);
+}
+
+// Runs fn(client) inside one transaction: committed when fn resolves, rolled back when it throws.
+async function transaction(fn) {
+  const client = await getPool().connect();
+  try {
+    await client.query('BEGIN');
+    const result = await fn(client);
+    await client.query('COMMIT');
+    return result;
+  } catch (e) {
+    await client.query('ROLLBACK').catch(() => {});
+    throw e;
+  } finally {
+    client.release();
+  }
+}
+
+async function close() {
+  if (pool) await pool.end();
+  pool = undefined;
+}
+
+module.exports = { migrate, query, transaction, close };

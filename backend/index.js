@@ -1,0 +1,88 @@
+'use strict';
+// Starts the game server: Parse Server mounted at /1 (the client posts to rootUrl + "1/functions/NAME"),
+// listening on 127.0.0.1 only. Settings come from the environment; backend/run provides them.
+
+const path = require('path');
+const express = require('express');
+const { ParseServer } = require('parse-server');
+const db = require('./cloud/db');
+const { sessionLengthSeconds } = require('./cloud/settings');
+
+function required(name) {
+  const value = process.env[name];
+  if (!value) {
+    console.error(`${name} is not set`);
+    process.exit(2);
+  }
+  return value;
+}
+
+// Nobody but the server itself (with the master key) reads or writes these system classes.
+const closed = { find: {}, count: {}, get: {}, create: {}, update: {}, delete: {}, addField: {}, protectedFields: {} };
+const lockedClasses = ['_User', '_Installation', '_Role', '_Session'].map((className) => ({ className, classLevelPermissions: closed }));
+
+async function main() {
+  const port = Number(required('QUORVEL_PORT'));
+  const mount = '/1';
+  const serverURL = `http://127.0.0.1:${port}${mount}`;
+  required('QUORVEL_DATABASE_URI');
+  await db.migrate();
+
+  const server = new ParseServer({
+    appId: required('QUORVEL_APP_ID'),
+    restAPIKey: required('QUORVEL_REST_KEY'),
+    masterKey: required('QUORVEL_MASTER_KEY'),
+    masterKeyIps: ['127.0.0.1', '::1'],
+    databaseURI: process.env.QUORVEL_DATABASE_URI,
+    cloud: path.join(__dirname, 'cloud', 'main.js'),
+    serverURL,
+    mountPath: mount,
+    allowClientClassCreation: false,
+    enableAnonymousUsers: false,
+    sessionLength: sessionLengthSeconds,
+    expireInactiveSessions: false,
+    enforcePrivateUsers: true,
+    schema: { definitions: lockedClasses, lockSchemas: true, strict: true },
+    // No log files, and no request bodies or results in the log: they hold passwords and session tokens.
+    logsFolder: null,
+    verbose: false,
+    logLevel: 'warn',
+    logLevels: {
+      cloudFunctionSuccess: 'silly',
+      cloudFunctionError: 'silly',
+      triggerAfter: 'silly',
+      triggerBeforeSuccess: 'silly',
+      triggerBeforeError: 'silly',
+      signupUsernameTaken: 'silly',
+    },
+    mountPlayground: false,
+    mountGraphQL: false,
+  });
+  await server.start();
+
+  const app = express();
+  app.disable('x-powered-by');
+  app.use(mount, server.app);
+  const listener = app.listen(port, '127.0.0.1');
+  listener.on('error', (e) => {
+    console.error(`cannot listen on 127.0.0.1:${port}: ${e.message}`);
+    process.exit(1);
+  });
+  listener.on('listening', () => console.log(`quorvel backend listening on ${serverURL}`));
+
+  const stop = () => {
+    listener.close();
+    Promise.resolve(server.handleShutdown && server.handleShutdown())
+      .catch(() => {})
+      .then(() => db.close())
+      .finally(() => process.exit(0));
+    setTimeout(() => process.exit(0), 3000).unref();
+  };
+  process.on('SIGTERM', stop);
+  process.on('SIGINT', stop);
+}
+
+main().catch((e) => {
+  console.error(`the backend could not start: ${e.message}`);
+  process.exit(1);
+});
