@@ -3,6 +3,10 @@
 // listening on 127.0.0.1 only. Settings come from the environment; backend/run provides them.
 
 const path = require('path');
+
+// Parse's start-up logger writes ./logs unless told otherwise, before any option is read.
+process.env.PARSE_SERVER_LOGS_FOLDER = 'null';
+
 const express = require('express');
 const { ParseServer } = require('parse-server');
 const db = require('./cloud/db');
@@ -55,8 +59,17 @@ async function main() {
       triggerBeforeError: 'silly',
       signupUsernameTaken: 'silly',
     },
-    mountPlayground: false,
     mountGraphQL: false,
+    // The game stores no files, and the safer of Parse's coming defaults are taken now.
+    fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false, allowedFileUrlDomains: [] },
+    readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
+    allowAggregationForReadOnlyMasterKey: false,
+    installation: { duplicateDeviceTokenActionEnforceAuth: true },
+    pages: { encodePageParamHeaders: true },
+    requestComplexity: { includeDepth: 10, includeCount: 100, subqueryDepth: 10, queryDepth: 10, graphQLDepth: 20, graphQLFields: 200, batchRequestLimit: 100 },
+    protectedFieldsOwnerExempt: false,
+    protectedFieldsTriggerExempt: true,
+    protectedFieldsSaveResponseExempt: false,
   });
   await server.start();
 
