@@ -11,3 +11,6 @@ inline double G_displayBottom = 768;
 // The hero's centre, shared by the run and the hero's clips.
 inline double G_RunX = 0;
 inline double G_RunY = 0;
+// The level-4 archer's point, shared by the run and the samurai's clips.
+inline double G_SamuraiX = 0;
+inline double G_SamuraiY = 0;
