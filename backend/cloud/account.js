@@ -23,7 +23,8 @@ async function createUser2(request) {
   try {
     await user.signUp(null, { useMasterKey: true, installationId: request.installationId || crypto.randomUUID() });
   } catch (e) {
-    if (e.code === Parse.Error.USERNAME_TAKEN) throw new Parse.Error(Parse.Error.USERNAME_TAKEN, `The name ${username} is already taken.`);
+    // Two sign-ups with one name at once: the loser meets the unique index instead of the check.
+    if (e.code === Parse.Error.USERNAME_TAKEN || e.code === Parse.Error.DUPLICATE_VALUE) throw new Parse.Error(Parse.Error.USERNAME_TAKEN, `The name ${username} is already taken.`);
     console.error('CreateUser2: sign-up failed with code', e.code);
     throw new Parse.Error(Parse.Error.INTERNAL_SERVER_ERROR, 'The account could not be created.');
   }

@@ -53,6 +53,13 @@ test('CreateUser2 refuses a missing or short password', async () => {
   }
 });
 
+test('the same new name sent 10 times at once makes one account; the others are told the name is taken', async () => {
+  const username = uniqueName('twin');
+  const replies = await Promise.all(Array.from({ length: 10 }, () => call('CreateUser2', { username, password: password() })));
+  assert.equal(replies.filter((r) => succeeded(r.body)).length, 1);
+  for (const r of replies.filter((r) => !succeeded(r.body))) assert.equal(r.body.error, `The name ${username} is already taken.`);
+});
+
 test('a name already in use is refused with a plain sentence naming it, and the first account is untouched', async () => {
   const first = await newPlayer();
   const { status, body } = await call('CreateUser2', { username: first.username, password: password() });
@@ -101,6 +108,11 @@ test('Parse itself is closed to clients: no user lists, sign-ups, edits or new c
       assert.equal(typeof body.error, 'string');
     });
   }
+});
+
+test('the master key stays with the server: the command run under backend/run never sees it', () => {
+  assert.equal(process.env.QUORVEL_MASTER_KEY, undefined);
+  assert.ok(!Object.keys(process.env).some((k) => /MASTER/i.test(k)));
 });
 
 test('the server log holds no password and no session token', async () => {
