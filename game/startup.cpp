@@ -8,6 +8,7 @@
 #include "scripts/audioController.h"
 #include "scripts/gameServicesController.h"
 #include "scripts/parse.h"
+#include "scripts/products.h"
 #include "scripts/pushController.h"
 #include "scripts/readcsv.h"
 #include "scripts/spriteSheetController.h"
@@ -66,6 +67,8 @@ void main_(const LaunchArgs& args) {
   }
   // 9.
   shared().texts = scripts::LoadTexts("data/texts.csv");
+  // The catalogue takes its names from these texts, so it is built only now (and afresh for each app).
+  scripts::products::load();
   // 10.
   const engine::Band band = engine::visibleBand(engine.device().screenPixelWidth, engine.device().screenPixelHeight);
   G_displayTop = band.top;

@@ -20,7 +20,8 @@ struct NetworkEvent {
 using Listener = std::function<void(const NetworkEvent&)>;
 
 // Reads the backend settings (backendUrl, appId, restKey) and builds the header table, with the
-// session-token header when a token is stored. Start-up calls it once; calling it again starts afresh.
+// session-token header when a token is stored. Start-up calls it once; calling it again starts afresh
+// (tests that make an engine of their own call it, so that no header of an earlier engine is kept).
 void load();
 
 // Sends the call and returns at once; the listener runs exactly once, during a later frame.

@@ -6,6 +6,8 @@
 
 #include "backend_rig.h"
 #include "globals.h"
+#include "harness/Harness.h"
+#include "scripts/keyValueTable.h"
 #include "scripts/localStorage.h"
 #include "scripts/parse.h"
 
@@ -159,5 +161,24 @@ TEST_F(ParseClient, DebugBuildsLogTheFunctionNameAndNoSecret) {
   EXPECT_TRUE(logMentions("CreateUser2"));
   for (const char* secret : {"token-secret", "receipt-secret", "signature-secret", "password-secret"}) {
     EXPECT_FALSE(logMentions(secret)) << secret;
+  }
+}
+
+TEST(ParseAtStartUp, TheAppLoadsTheClientWithTheStoredToken) {
+  // The device with an account comes first: the next app must not inherit its token.
+  for (const bool hasAccount : {true, false}) {
+    SCOPED_TRACE(hasAccount ? "a device with an account" : "a fresh device");
+    qvtest::TempDir documents("parse-start");
+    if (hasAccount) {
+      ASSERT_TRUE(scripts::KeyValueTable(documents.path() / "localStorage.db").put("sessionToken", "\"r:stored\""));
+    }
+    harness::HarnessOptions options;
+    options.resources = QV_TEST_RES_DIR;
+    options.documents = documents.path();
+    harness::Harness h(options);
+    const auto& headers = parse::headers();
+    EXPECT_EQ(headers.contains("X-Parse-Session-Token") ? headers.at("X-Parse-Session-Token") : "<none>",
+              hasAccount ? "r:stored" : "<none>");
+    EXPECT_EQ(headers.at("X-Parse-Application-Id"), h.engine().settings().text("appId", ""));
   }
 }

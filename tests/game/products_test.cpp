@@ -8,6 +8,7 @@
 #include "backend_rig.h"
 #include "engine/data/Sql.h"
 #include "engine/display/Image.h"
+#include "harness/Harness.h"
 #include "scripts/localStorage.h"
 #include "scripts/localStorageSecure.h"
 #include "scripts/products.h"
@@ -261,4 +262,17 @@ TEST_F(PurchaseLog, FailuresAndRepliesWithoutALocalIdLeaveRowsPending) {
 TEST_F(PurchaseLog, NothingPendingSendsNothing) {
   products::trySyncProductPurchases({}, {});
   EXPECT_TRUE(transport_->requests().empty());
+}
+
+TEST(CatalogueAtStartUp, EachAppNamesTheItemsInItsOwnLanguage) {
+  std::vector<std::string> names;
+  for (const char* locale : {"en", "ru"}) {
+    harness::HarnessOptions options;
+    options.resources = QV_TEST_RES_DIR;
+    options.locale = locale;
+    harness::Harness h(options);
+    names.push_back(products::item("shuriken")->name);
+    EXPECT_EQ(names.back(), shared().texts[13]) << locale;
+  }
+  EXPECT_NE(names[0], names[1]);
 }
