@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,31 +34,42 @@ namespace {
 constexpr int kBones = 14;
 constexpr int kParts = 16;
 
+// prefix followed by the number (appended, not a literal plus a temporary: GCC 12 at -O3 misreads that).
+std::string named(const char* prefix, int n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
+std::string boneName(int bone) { return bone == 0 ? std::string("root") : named("b", bone); }
+
+// Bones in a binary tree, each swinging on a Bezier curve; parts spread over the bones.
 std::string rigJson(const std::vector<std::string>& extraSlots) {
-  std::string bones = R"({"name": "root"})";
-  std::string rotate;
+  std::ostringstream bones, rotate, slots, skin;
+  bones << R"({"name": "root"})";
   for (int b = 1; b < kBones; ++b) {
-    const int parent = b <= 2 ? 0 : (b - 1) / 2;
-    bones += R"(, {"name": "b)" + std::to_string(b) + R"(", "parent": )" +
-             (parent == 0 ? std::string(R"("root")") : "\"b" + std::to_string(parent) + "\"") +
-             R"(, "length": 40, "x": 30, "y": 10, "rotation": )" + std::to_string(b * 23 % 90) + "}";
-    rotate += std::string(rotate.empty() ? "" : ", ") + R"("b)" + std::to_string(b) +
-              R"(": {"rotate": [{"time": 0, "angle": 0, "curve": [0.25, 0, 0.75, 1]}, {"time": 0.4, "angle": 25},
+    bones << R"(, {"name": ")" << boneName(b) << R"(", "parent": ")" << boneName(b <= 2 ? 0 : (b - 1) / 2)
+          << R"(", "length": 40, "x": 30, "y": 10, "rotation": )" << b * 23 % 90 << "}";
+    rotate << (b > 1 ? ", " : "") << '"' << boneName(b)
+           << R"(": {"rotate": [{"time": 0, "angle": 0, "curve": [0.25, 0, 0.75, 1]}, {"time": 0.4, "angle": 25},
                  {"time": 0.8, "angle": 0}]})";
   }
-  std::string slots, skin;
+  int count = 0;
   auto addSlot = [&](const std::string& name, int bone, const std::string& attachment) {
-    const std::string boneName = bone == 0 ? "root" : "b" + std::to_string(bone);
-    slots += std::string(slots.empty() ? "" : ", ") + R"({"name": ")" + name + R"(", "bone": ")" + boneName +
-             R"(", "attachment": ")" + attachment + R"("})";
-    skin += std::string(skin.empty() ? "" : ", ") + "\"" + name + R"(": {")" + attachment +
-            R"(": {"x": 20, "rotation": 10, "width": 60, "height": 36}})";
+    const char* comma = count++ ? ", " : "";
+    slots << comma << R"({"name": ")" << name << R"(", "bone": ")" << boneName(bone) << R"(", "attachment": ")"
+          << attachment << R"("})";
+    skin << comma << '"' << name << R"(": {")" << attachment
+         << R"(": {"x": 20, "rotation": 10, "width": 60, "height": 36}})";
   };
-  for (int p = 0; p < kParts; ++p) addSlot("part" + std::to_string(p), p % kBones, "p" + std::to_string(p));
+  for (int p = 0; p < kParts; ++p) addSlot(named("part", p), p % kBones, named("p", p));
   const char* extraParts[] = {"katana", "mitsutama", "mitsutama_energy"};
   for (std::size_t i = 0; i < extraSlots.size(); ++i) addSlot(extraSlots[i], kBones - 1, extraParts[i]);
-  return R"({"skeleton": {"spine": "2.1.27"}, "bones": [)" + bones + R"(], "slots": [)" + slots +
-         R"(], "skins": {"default": {)" + skin + R"(}}, "animations": {"animation": {"bones": {)" + rotate + "}}}}";
+  std::ostringstream json;
+  json << R"({"skeleton": {"spine": "2.1.27"}, "bones": [)" << bones.str() << R"(], "slots": [)" << slots.str()
+       << R"(], "skins": {"default": {)" << skin.str() << R"(}}, "animations": {"animation": {"bones": {)"
+       << rotate.str() << "}}}}";
+  return json.str();
 }
 
 void writeText(const fs::path& file, const std::string& text) {
@@ -74,8 +86,7 @@ void writePng(const fs::path& file, int w, int h, Uint8 shade) {
 }
 
 void writeParts(const fs::path& folder) {
-  for (int p = 0; p < kParts; ++p)
-    writePng(folder / ("p" + std::to_string(p) + ".png"), 120, 72, static_cast<Uint8>(p * 15));
+  for (int p = 0; p < kParts; ++p) writePng(folder / (named("p", p) + ".png"), 120, 72, static_cast<Uint8>(p * 15));
   for (const char* name : {"katana", "mitsutama", "mitsutama_energy"})
     writePng(folder / (std::string(name) + ".png"), 120, 24, 200);
 }

@@ -66,10 +66,9 @@ std::string heroImageFolder(HeroClip clip, std::string_view suit) {
 }
 
 HeroAnimation::HeroAnimation(HeroClip clip, engine::Group& parent, bool hasKatana, std::string_view suit)
-    : clip_(clip),
-      kind_(kindOf(clip)),
-      figure_(heroFigure(kind_, suit), parent),
-      clock_([this](double seconds) { onFrame(seconds); }) {
+    : ClockedFigure(heroFigure(kindOf(clip), suit), parent, [this](double seconds) { onFrame(seconds); }),
+      clip_(clip),
+      kind_(kindOf(clip)) {
   deactivateMitsutama();
   if (!hasKatana && kind_.katanaSlot) figure_.setAttachment(kKatanaSlot, "");
   if (kind_.style == HeroStyle::Manual) {
@@ -107,10 +106,6 @@ void HeroAnimation::reset() {
   if (kind_.style == HeroStyle::Manual) figure_.advance(0.1);
 }
 
-void HeroAnimation::toFront() { figure_.toFront(); }
-
-void HeroAnimation::destroy() { clock_.unsubscribe(); }
-
 void HeroAnimation::pauseDontHide() {
   if (kind_.clip != HeroClip::Run2) return;
   figure_.moveTo(G_RunX, G_RunY + kHeroDrop);
@@ -132,24 +127,5 @@ void HeroAnimation::deactivateMitsutama() {
 void HeroAnimation::setTime(double seconds) {
   if (kind_.style == HeroStyle::Manual) figure_.advance(seconds);
 }
-
-namespace {
-std::shared_ptr<HeroAnimation> make(HeroClip clip, engine::Group& group, bool hasKatana, std::string_view suit) {
-  return std::make_shared<HeroAnimation>(clip, group, hasKatana, suit);
-}
-}  // namespace
-
-#define QV_HERO_MODULE(module, clip)                                                           \
-  std::shared_ptr<HeroAnimation> module::createAnimation(engine::Group& group, bool hasKatana, \
-                                                         std::string_view suit) {              \
-    return make(clip, group, hasKatana, suit);                                                 \
-  }
-QV_HERO_MODULE(Quorvel_Run2_Tavik, HeroClip::Run2)
-QV_HERO_MODULE(Quorvel_Jump_Tavik, HeroClip::Jump)
-QV_HERO_MODULE(Quorvel_Jump2_Tavik, HeroClip::Jump2)
-QV_HERO_MODULE(Quorvel_Slash_Tavik, HeroClip::Slash)
-QV_HERO_MODULE(Quorvel_Revive_Tavik, HeroClip::Revive)
-QV_HERO_MODULE(Quorvel_Dying_Kirvo, HeroClip::Dying)
-#undef QV_HERO_MODULE
 
 }  // namespace anims

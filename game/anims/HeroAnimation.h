@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "anims/Figure.h"
-#include "anims/FrameClock.h"
+#include "anims/ClockedFigure.h"
 #include "engine/display/Group.h"
 
 namespace anims {
@@ -27,7 +26,7 @@ inline constexpr double kHeroScale = 0.3;
 std::string heroSkeletonFile(HeroClip clip, std::string_view suit);
 std::string heroImageFolder(HeroClip clip, std::string_view suit);
 
-class HeroAnimation {
+class HeroAnimation : public ClockedFigure {
  public:
   HeroAnimation(HeroClip clip, engine::Group& parent, bool hasKatana, std::string_view suit);
 
@@ -35,8 +34,6 @@ class HeroAnimation {
   void pause();
   // The animation from its start (a looping clip keeps looping); Dying then shows its pose at 0.1 s.
   void reset();
-  void toFront();
-  void destroy();
   // Run2: stands at the hero and stops its frames (the countdown's frozen runner).
   void pauseDontHide();
   // Run2, Jump, Jump2, Slash: show or empty the mitsutama ball and its energy.
@@ -49,8 +46,6 @@ class HeroAnimation {
   std::shared_ptr<engine::skeleton::SkeletonView> skeleton;
 
   HeroClip clip() const { return clip_; }
-  bool subscribed() const { return clock_.subscribed(); }
-  Figure& figure() { return figure_; }
   engine::Group& group() { return figure_.group(); }
 
  private:
@@ -58,28 +53,21 @@ class HeroAnimation {
 
   HeroClip clip_;
   const HeroClipKind& kind_;
-  Figure figure_;
-  FrameClock clock_;
 };
 
-// The clip modules: each makes its own handle, already animating (Dying waits to be moved on).
-namespace Quorvel_Run2_Tavik {
-std::shared_ptr<HeroAnimation> createAnimation(engine::Group& group, bool hasKatana, std::string_view suit);
-}
-namespace Quorvel_Jump_Tavik {
-std::shared_ptr<HeroAnimation> createAnimation(engine::Group& group, bool hasKatana, std::string_view suit);
-}
-namespace Quorvel_Jump2_Tavik {
-std::shared_ptr<HeroAnimation> createAnimation(engine::Group& group, bool hasKatana, std::string_view suit);
-}
-namespace Quorvel_Slash_Tavik {
-std::shared_ptr<HeroAnimation> createAnimation(engine::Group& group, bool hasKatana, std::string_view suit);
-}
-namespace Quorvel_Revive_Tavik {
-std::shared_ptr<HeroAnimation> createAnimation(engine::Group& group, bool hasKatana, std::string_view suit);
-}
-namespace Quorvel_Dying_Kirvo {
-std::shared_ptr<HeroAnimation> createAnimation(engine::Group& group, bool hasKatana, std::string_view suit);
-}
+// The clip modules, as Quorvel_Run2_Tavik::createAnimation(group, hasKatana, suit): each makes its own handle,
+// already animating (Dying waits to be moved on).
+template <HeroClip clip>
+struct HeroModule {
+  static std::shared_ptr<HeroAnimation> createAnimation(engine::Group& group, bool hasKatana, std::string_view suit) {
+    return std::make_shared<HeroAnimation>(clip, group, hasKatana, suit);
+  }
+};
+using Quorvel_Run2_Tavik = HeroModule<HeroClip::Run2>;
+using Quorvel_Jump_Tavik = HeroModule<HeroClip::Jump>;
+using Quorvel_Jump2_Tavik = HeroModule<HeroClip::Jump2>;
+using Quorvel_Slash_Tavik = HeroModule<HeroClip::Slash>;
+using Quorvel_Revive_Tavik = HeroModule<HeroClip::Revive>;
+using Quorvel_Dying_Kirvo = HeroModule<HeroClip::Dying>;
 
 }  // namespace anims

@@ -33,10 +33,12 @@ FigureOptions shootOptions() {
 }  // namespace
 
 SamuraiWalkAnimation::SamuraiWalkAnimation(Way way, engine::Group& group)
-    : way_(way), figure_(walkOptions(way), group), clock_([this](double seconds) {
-        updatePos();
-        figure_.advance(seconds);
-      }) {
+    : ClockedFigure(walkOptions(way), group,
+                    [this](double seconds) {
+                      updatePos();
+                      figure_.advance(seconds);
+                    }),
+      way_(way) {
   clock_.subscribe();
 }
 
@@ -57,10 +59,9 @@ void SamuraiWalkAnimation::pause() {
 
 void SamuraiWalkAnimation::updatePos() { figure_.moveTo(G_SamuraiX, G_SamuraiY); }
 void SamuraiWalkAnimation::reset() { figure_.restart(); }
-void SamuraiWalkAnimation::toFront() { figure_.toFront(); }
 
 SamuraiShootAnimation::SamuraiShootAnimation(engine::Group& group)
-    : figure_(shootOptions(), group), clock_([this](double seconds) {
+    : ClockedFigure(shootOptions(), group, [this](double seconds) {
         figure_.moveTo(G_SamuraiX, G_SamuraiY);
         figure_.advance(seconds * kSamuraiShootSpeed);
       }) {

@@ -5,8 +5,7 @@
 #include <array>
 #include <memory>
 
-#include "anims/Figure.h"
-#include "anims/FrameClock.h"
+#include "anims/ClockedFigure.h"
 #include "engine/display/Group.h"
 
 namespace anims {
@@ -14,7 +13,7 @@ namespace anims {
 inline constexpr double kSamuraiScale = 0.25;
 inline constexpr double kSamuraiShootSpeed = 1.5;
 
-class SamuraiWalkAnimation {
+class SamuraiWalkAnimation : public ClockedFigure {
  public:
   enum Set { Near, Halfway, Far };
   enum class Way { In, Out };
@@ -28,23 +27,14 @@ class SamuraiWalkAnimation {
   void pause();  // all three sets hidden, frames stopped
   void updatePos();
   void reset();  // the walk from its start
-  void toFront();
-  void destroy() { clock_.unsubscribe(); }
-  void subscribe() { clock_.subscribe(); }
-  void unSubscribe() { clock_.unsubscribe(); }
-
-  bool subscribed() const { return clock_.subscribed(); }
-  Figure& figure() { return figure_; }
 
  private:
   void show(Set set);
 
   Way way_;
-  Figure figure_;
-  FrameClock clock_;
 };
 
-class SamuraiShootAnimation {
+class SamuraiShootAnimation : public ClockedFigure {
  public:
   explicit SamuraiShootAnimation(engine::Group& group);
 
@@ -53,17 +43,6 @@ class SamuraiShootAnimation {
   void reset();      // the shot from its start
   void lookLeft();   // mirrored left to right
   void lookRight();  // as drawn
-  void toFront() { figure_.toFront(); }
-  void destroy() { clock_.unsubscribe(); }
-  void subscribe() { clock_.subscribe(); }
-  void unSubscribe() { clock_.unsubscribe(); }
-
-  bool subscribed() const { return clock_.subscribed(); }
-  Figure& figure() { return figure_; }
-
- private:
-  Figure figure_;
-  FrameClock clock_;
 };
 
 namespace Quorvel_SamuraiWalkIn {

@@ -26,23 +26,8 @@ using engine::RecordingBackend;
 
 namespace {
 
-class EnemyClips : public ::testing::Test {
+class EnemyClips : public qvtest::AnimsResTest {
  protected:
-  static void SetUpTestSuite() {
-    res_ = new qvtest::TempDir("anims-enemy");
-    qvtest::writeAnimsRes(*res_);
-    ASSERT_TRUE(qvtest::writeGridPng(res_->path() / "anims/Hornet/giant_hornet_animation.png", 1026, 654, 3, 2,
-                                     {{255, 0, 0, 255},
-                                      {0, 255, 0, 255},
-                                      {0, 0, 255, 255},
-                                      {255, 255, 0, 255},
-                                      {0, 255, 255, 255},
-                                      {255, 0, 255, 255}}));
-  }
-  static void TearDownTestSuite() {
-    delete res_;
-    res_ = nullptr;
-  }
   void SetUp() override {
     G_SamuraiX = 700;
     G_SamuraiY = 550;
@@ -59,11 +44,7 @@ class EnemyClips : public ::testing::Test {
     }
     return out;
   }
-
-  static qvtest::TempDir* res_;
-  qvtest::AnimsEngine rig_{res_->path()};
 };
-qvtest::TempDir* EnemyClips::res_ = nullptr;
 
 }  // namespace
 
@@ -237,7 +218,6 @@ TEST_F(EnemyClips, TheAttackIsDrawnTenChancesInTwentyOne) {
 TEST(EnemyAssets, FiguresMadeDuringPlayReadNoFile) {
   qvtest::TempDir res("anims-preload");
   qvtest::writeAnimsRes(res);
-  ASSERT_TRUE(qvtest::writePng(res.path() / "anims/Hornet/giant_hornet_animation.png", 1026, 654, {{9, 9, 9, 255}}));
   qvtest::AnimsEngine rig(res.path());
   const auto assets = anims::preloadEnemies();
   EXPECT_EQ(assets.images(), 1u + 4u) << "the sheet and the rig's four parts";

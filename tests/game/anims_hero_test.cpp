@@ -20,16 +20,8 @@ namespace {
 
 constexpr double kEps = 1e-9;
 
-class HeroClips : public ::testing::Test {
+class HeroClips : public qvtest::AnimsResTest {
  protected:
-  static void SetUpTestSuite() {
-    res_ = new qvtest::TempDir("anims-hero");
-    qvtest::writeAnimsRes(*res_);
-  }
-  static void TearDownTestSuite() {
-    delete res_;
-    res_ = nullptr;
-  }
   void SetUp() override {
     G_RunX = 300;
     G_RunY = 400;
@@ -37,11 +29,7 @@ class HeroClips : public ::testing::Test {
   std::shared_ptr<HeroAnimation> make(HeroClip clip, bool hasKatana = true, const std::string& suit = "suitNormal") {
     return std::make_shared<HeroAnimation>(clip, *rig_.view, hasKatana, suit);
   }
-
-  static qvtest::TempDir* res_;
-  qvtest::AnimsEngine rig_{res_->path()};
 };
-qvtest::TempDir* HeroClips::res_ = nullptr;
 
 const std::vector<HeroClip> kAllClips = {HeroClip::Run2,  HeroClip::Jump,   HeroClip::Jump2,
                                          HeroClip::Slash, HeroClip::Revive, HeroClip::Dying};
@@ -81,6 +69,23 @@ TEST_F(HeroClips, FilesAndPartImagesFollowTheClipAndTheSuit) {
     auto clip = make(c.clip, true, c.suit);
     ASSERT_TRUE(clip->figure().loaded());
     EXPECT_EQ(qvtest::shownPart(clip->figure().view(), "body"), c.images + "torso.png");
+  }
+}
+
+TEST_F(HeroClips, EachModuleMakesItsOwnClip) {
+  using Create = std::shared_ptr<HeroAnimation> (*)(engine::Group&, bool, std::string_view);
+  const std::vector<std::pair<Create, HeroClip>> modules = {
+      {anims::Quorvel_Run2_Tavik::createAnimation, HeroClip::Run2},
+      {anims::Quorvel_Jump_Tavik::createAnimation, HeroClip::Jump},
+      {anims::Quorvel_Jump2_Tavik::createAnimation, HeroClip::Jump2},
+      {anims::Quorvel_Slash_Tavik::createAnimation, HeroClip::Slash},
+      {anims::Quorvel_Revive_Tavik::createAnimation, HeroClip::Revive},
+      {anims::Quorvel_Dying_Kirvo::createAnimation, HeroClip::Dying}};
+  for (const auto& [create, clip] : modules) {
+    auto h = create(*rig_.view, true, "suitTreeSpirit");
+    EXPECT_EQ(h->clip(), clip);
+    EXPECT_TRUE(h->figure().loaded());
+    EXPECT_EQ(h->group().parent(), rig_.view.get());
   }
 }
 

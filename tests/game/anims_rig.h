@@ -95,6 +95,14 @@ inline void writeAnimsRes(const TempDir& dir) {
     for (const char* set : {"near/", "halfway/", "far/"}) writeParts(dir, folder + set);
   }
   dir.write("anims/Quorvel_Samurai/SamuraiShootingArrow/Quorvel_1.json", rigJson({{}, 1}));
+  // The hornet's six frames, each a colour of its own.
+  ASSERT_TRUE(writeGridPng(dir.path() / "anims/Hornet/giant_hornet_animation.png", 1026, 654, 3, 2,
+                           {{255, 0, 0, 255},
+                            {0, 255, 0, 255},
+                            {0, 0, 255, 255},
+                            {255, 255, 0, 255},
+                            {0, 255, 255, 255},
+                            {255, 0, 255, 255}}));
 }
 
 // A headless engine over a resource directory; frames are sent to the handles at the times a test picks.
@@ -112,6 +120,19 @@ struct AnimsEngine {
   void framesUntil(double fromMs, double toMs, double stepMs = 33) {
     for (double t = fromMs + stepMs; t <= toMs + 1e-9; t += stepMs) frameAt(t);
   }
+};
+
+// A suite over one resource directory of every clip, written once for the suite, and a fresh engine per test.
+class AnimsResTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    res_ = std::make_unique<TempDir>("anims");
+    writeAnimsRes(*res_);
+  }
+  static void TearDownTestSuite() { res_.reset(); }
+
+  static inline std::unique_ptr<TempDir> res_;
+  AnimsEngine rig_{res_->path()};
 };
 
 // What the slot shows: the path of its image, or "" when it shows nothing.
