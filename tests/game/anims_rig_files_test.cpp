@@ -147,7 +147,9 @@ TEST(AnimsRigFiles, TimedClipsLastWhatTheirTimersNeed) {
   };
   for (const Case& c : cases) {
     const auto data = load(c.file);
-    if (data) EXPECT_NEAR(data->animations[0].duration, c.seconds, 0.005) << c.file;
+    if (data) {
+      EXPECT_NEAR(data->animations[0].duration, c.seconds, 0.005) << c.file;
+    }
   }
 }
 

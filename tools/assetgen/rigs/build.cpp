@@ -7,7 +7,7 @@ namespace assetgen::rigs {
 
 namespace {
 
-bool worn(const std::string& prop, const FigureDef& fig) { return prop.empty() || fig.props.count(prop) > 0; }
+bool wears(const std::string& prop, const FigureDef& fig) { return prop.empty() || fig.props.count(prop) > 0; }
 
 constexpr double kDeg = M_PI / 180.0;
 
@@ -23,7 +23,7 @@ std::vector<const PartDef*> figureParts(const RigDef& rig, const FigureDef& fig)
   std::vector<const PartDef*> parts;
   std::map<std::string, bool> seen;
   for (const auto& p : rig.parts) {
-    if (!worn(p.prop, fig) || seen[p.attachment]) continue;
+    if (!wears(p.prop, fig) || seen[p.attachment]) continue;
     seen[p.attachment] = true;
     parts.push_back(&p);
   }
@@ -43,11 +43,13 @@ Built buildSkeleton(const RigDef& rig, const FigureDef& fig, const SkeletonOut& 
   b.loop = clip->loop;
   b.duration = clip->duration();
   const double s = fig.scale * out.scale;
+  FigureDef worn = fig;
+  for (const auto& p : out.drop) worn.props.erase(p);
 
   // Bones: world setup placement to the parent's space, then scale and mirror.
   std::map<std::string, const BoneDef*> kept;
   for (const auto& d : rig.bones) {
-    if (!worn(d.prop, fig)) continue;
+    if (!wears(d.prop, worn)) continue;
     const bool root = b.bones.empty();
     if (root != d.parent.empty()) {
       errors.push_back(where + ": bone " + d.name + (root ? " must be the root" : " has no parent"));
@@ -92,7 +94,7 @@ Built buildSkeleton(const RigDef& rig, const FigureDef& fig, const SkeletonOut& 
 
   std::map<std::string, std::string> slotName;  // rig slot -> written slot
   for (const auto& p : rig.parts) {
-    if (!worn(p.prop, fig)) continue;
+    if (!wears(p.prop, worn)) continue;
     auto bone = kept.find(p.bone);
     if (bone == kept.end()) {
       errors.push_back(where + ": part " + p.slot + " on bone " + p.bone + ", which the figure lacks");

@@ -178,6 +178,7 @@ bool readFigures(const json& j, Catalogue& cat, std::string& why) {
       o.path = str(s, "path");
       o.scale = num(s, "scale", 1);
       o.lift = num(s, "lift");
+      for (const auto& p : list(s, "drop")) o.drop.insert(p.get<std::string>());
       for (const auto& [from, to] : dict(s, "rename").items()) o.rename[from] = to.get<std::string>();
       d.skeletons.push_back(std::move(o));
     }

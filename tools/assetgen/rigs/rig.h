@@ -78,6 +78,7 @@ struct SkeletonOut {
   double scale = 1;                           // on top of the figure's
   double lift = 0;                            // on top of the figure's
   std::map<std::string, std::string> rename;  // slot name -> name written
+  std::set<std::string> drop;                 // props of the figure this file leaves out
 };
 
 struct FigureDef {

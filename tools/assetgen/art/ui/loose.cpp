@@ -70,8 +70,10 @@ void paintHornetSheet(cairo_t* cr, const FrameSpec& f) {
     cairo_save(cr);
     cairo_rectangle(cr, x, y, fw, fh);
     cairo_clip(cr);
-    const double bob = std::sin(i * M_PI / 3) * fh * 0.02;
-    hornet(cr, x + fw * 0.52, y + fh * 0.52 + bob, std::min(fw * 0.9, fh * 1.3), i / 6.0);
+    // The bob leads the wing beat by a quarter turn, so no two frames are alike; the length leaves the
+    // sting and antennae inside the frame.
+    const double bob = std::cos(i * M_PI / 3) * fh * 0.02;
+    hornet(cr, x + fw * 0.5, y + fh * 0.52 + bob, std::min(fw * 0.76, fh * 1.1), i / 6.0);
     cairo_restore(cr);
   }
 }
