@@ -52,6 +52,8 @@ std::optional<int> countOf(const nlohmann::json& value) {
 
 }  // namespace
 
+void prepare() { cipher(); }
+
 int read(std::string_view itemKey) {
   if (itemKey.empty()) return 0;
   if (itemKey == Keys.suitNormal) return 1;

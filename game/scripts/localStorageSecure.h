@@ -41,6 +41,10 @@ struct ItemKeyTable {
 
 inline constexpr ItemKeyTable Keys{};
 
+// Derives the cipher's keys now (deliberately slow, tens of milliseconds) so that the first read during
+// play costs no frame: for a loading screen. Reads and writes do it themselves when it was not done.
+void prepare();
+
 // The count owned: 0 for an empty key (no item), for an item never stored and for a row that does not
 // decipher or decode; suitNormal, the default suit, is always 1.
 int read(std::string_view itemKey);
