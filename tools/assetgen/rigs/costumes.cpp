@@ -183,16 +183,11 @@ void eye(cairo_t* cr, double x, double y, double r, double ol, Rgb iris) {
 
 // A leaf from its base along an angle (radians), for the tree spirit's garb.
 void sprig(cairo_t* cr, double x, double y, double len, double rot, Rgb col, double ol) {
-  cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_rotate(cr, rot);
-  cairo_move_to(cr, 0, 0);
-  cairo_curve_to(cr, len * 0.3, -len * 0.35, len * 0.75, -len * 0.3, len, 0);
-  cairo_curve_to(cr, len * 0.75, len * 0.3, len * 0.3, len * 0.35, 0, 0);
-  cairo_close_path(cr);
-  fillVerticalPreserve(cr, -len * 0.3, len * 0.3, lighten(col, 0.3), darken(col, 0.2));
+  cairo_new_path(cr);
+  draw::leaf(cr, x, y, len, len * 0.6, rot);
+  setRadial(cr, x, y, 0, len, {{0, lighten(col, 0.3)}, {1, darken(col, 0.2)}});
+  cairo_fill_preserve(cr);
   outline(cr, ol);
-  cairo_restore(cr);
 }
 
 // The band's badge by garb: a steel plate, a gold crescent, or nothing.
@@ -476,13 +471,20 @@ void skirt(cairo_t* cr, const Cloth& c, double w, double h) {
   cairo_stroke(cr);
 }
 
-// Katana laid along its bone: grip on the left around the bone's origin, blade curving up to the right.
-void katana(cairo_t* cr, double w, double h) {
-  const double ol = std::max(1.2, h * 0.06), grip = w * 0.22, mid = h / 2;
-  roundRect(cr, Box{ol, mid - h * 0.17, grip, h * 0.34}, h * 0.1);
-  setRgb(cr, hex(0x241a2e));
+// A sword's wrapped grip from the left edge, `len` long and `half` high either side of mid.
+double swordGrip(cairo_t* cr, double len, double mid, double half, double corner, Rgb col) {
+  const double ol = std::max(1.2, half * 0.35);
+  roundRect(cr, Box{ol, mid - half, len, 2 * half}, corner);
+  setRgb(cr, col);
   cairo_fill_preserve(cr);
   outline(cr, ol * 0.8);
+  return ol;
+}
+
+// Katana laid along its bone: grip on the left around the bone's origin, blade curving up to the right.
+void katana(cairo_t* cr, double w, double h) {
+  const double grip = w * 0.22, mid = h / 2;
+  const double ol = swordGrip(cr, grip, mid, h * 0.17, h * 0.1, hex(0x241a2e));
   for (double x = ol + h * 0.2; x < grip - h * 0.1; x += h * 0.3) {
     cairo_move_to(cr, x, mid - h * 0.15);
     cairo_line_to(cr, x + h * 0.15, mid + h * 0.15);
@@ -508,11 +510,8 @@ void katana(cairo_t* cr, double w, double h) {
 
 // The assassin's straight short sword with a square guard.
 void blade(cairo_t* cr, double w, double h) {
-  const double ol = std::max(1.2, h * 0.06), grip = w * 0.26, mid = h / 2;
-  roundRect(cr, Box{ol, mid - h * 0.16, grip, h * 0.32}, h * 0.08);
-  setRgb(cr, hex(0x4b2a6e));
-  cairo_fill_preserve(cr);
-  outline(cr, ol * 0.8);
+  const double grip = w * 0.26, mid = h / 2;
+  const double ol = swordGrip(cr, grip, mid, h * 0.16, h * 0.08, hex(0x4b2a6e));
   cairo_move_to(cr, grip + h * 0.2, mid - h * 0.13);
   cairo_line_to(cr, w - h * 0.4, mid - h * 0.13);
   cairo_line_to(cr, w - ol, mid);
