@@ -15,8 +15,8 @@ class ClockedFigure {
   ClockedFigure& operator=(const ClockedFigure&) = delete;
 
   void toFront() { figure_.toFront(); }
-  // Stops the frame updates; the groups stay in their parent and go with it.
-  void destroy() { clock_.unsubscribe(); }
+  // Stops the frame updates for good; the groups stay in their parent and go with it.
+  void destroy() { clock_.close(); }
   // Each does nothing when already in that state.
   void subscribe() { clock_.subscribe(); }
   void unSubscribe() { clock_.unsubscribe(); }

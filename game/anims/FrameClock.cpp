@@ -5,7 +5,7 @@
 namespace anims {
 
 void FrameClock::subscribe() {
-  if (subscribed() || !engine::hasCurrent()) return;
+  if (subscribed() || closed_ || !engine::hasCurrent()) return;
   frames_ = &engine::current().frames();
   lastSeconds_.reset();
   id_ = frames_->add([this](const engine::FrameEvent& ev) { onFrame(ev); });

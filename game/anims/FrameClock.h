@@ -22,6 +22,11 @@ class FrameClock {
   void subscribe();
   void unsubscribe();
   bool subscribed() const { return id_ != 0; }
+  // Unsubscribes for good: a destroyed handle never receives a frame again, whatever it is asked later.
+  void close() {
+    unsubscribe();
+    closed_ = true;
+  }
 
  private:
   void onFrame(const engine::FrameEvent& ev);
@@ -30,6 +35,7 @@ class FrameClock {
   engine::FrameListeners* frames_ = nullptr;  // the engine's that holds the subscription
   engine::FrameListenerId id_ = 0;
   std::optional<double> lastSeconds_;
+  bool closed_ = false;
 };
 
 }  // namespace anims

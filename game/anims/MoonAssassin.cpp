@@ -103,7 +103,7 @@ void MoonAssassinAnimation::toFront() {
 void MoonAssassinAnimation::destroy() {
   if (destroyed_) return;
   destroyed_ = true;
-  unSubscribe();
+  clock_.close();
   for (auto& f : figures_) f.remove();
 }
 

@@ -35,7 +35,7 @@ class MoonAssassinAnimation {
   void pause();  // all four hidden, then unsubscribed
   void reset();  // all four from their start
   void toFront();
-  // Stops the frames and removes the four groups, subscribed or not; the second call does nothing.
+  // Stops the frames for good and removes the four groups, subscribed or not; the second call does nothing.
   void destroy();
   void subscribe() { clock_.subscribe(); }
   void unSubscribe() { clock_.unsubscribe(); }

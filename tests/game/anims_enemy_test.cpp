@@ -264,7 +264,13 @@ TEST_F(EnemyClips, AssassinClocksRunTogetherHiddenOrNotAndStopWithIt) {
   const std::size_t children = rig_.view->numChildren();
   a->destroy();
   EXPECT_EQ(rig_.view->numChildren(), children - 4);
+  const double t = a->figure(MoonAssassinAnimation::Run).time();
+  a->play();
   a->subscribe();
+  EXPECT_FALSE(a->subscribed());
+  rig_.frameAt(1600);
+  rig_.frameAt(1700);
+  EXPECT_DOUBLE_EQ(a->figure(MoonAssassinAnimation::Run).time(), t);
   EXPECT_EQ(rig_.view->numChildren(), children - 4);
 }
 

@@ -301,11 +301,15 @@ TEST_F(HeroClips, NoFrameReachesADestroyedClip) {
     EXPECT_DOUBLE_EQ(run->group().x, 300);
     EXPECT_DOUBLE_EQ(slash->group().x, 300);
     EXPECT_EQ(run->group().parent(), rig_.view.get()) << "the group goes with its parent";
+    run->play();  // nothing brings a destroyed clip back
+    rig_.framesUntil(1000, 1100);
+    EXPECT_FALSE(run->subscribed());
+    EXPECT_DOUBLE_EQ(run->figure().time(), t);
   }
   // A clip dropped without destroy takes its subscription with it.
   { auto jump = make(HeroClip::Jump); }
   EXPECT_EQ(rig_.engine->frames().size(), before);
-  rig_.framesUntil(1000, 1100);
+  rig_.framesUntil(1100, 1200);
 }
 
 TEST_F(HeroClips, AFileWithoutTheSlotsOfItsClipIsNotUsed) {
