@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "tools/assetgen/rigs/build.h"
 #include "tools/assetgen/rigs/generate.h"
 #include "tools/assetgen/rigs/rules.h"
@@ -36,7 +38,9 @@ const char* kFigures = R"({"figures": [{"name": "hero", "rig": "arm",
 
 struct TempDir {
   fs::path path;
-  explicit TempDir(const std::string& name) : path(fs::temp_directory_path() / ("rigs_test_" + name)) {
+  // The process id keeps parallel runs of the suite (several build trees) apart.
+  explicit TempDir(const std::string& name)
+      : path(fs::temp_directory_path() / ("rigs_test_" + std::to_string(::getpid()) + "_" + name)) {
     fs::remove_all(path);
     fs::create_directories(path);
   }
