@@ -146,9 +146,12 @@ void buyGoldGoogle(const KobanPurchase& purchase, std::function<void(const parse
                             {"identifier", purchase.identifier}};
   if (purchase.priceAmountMicros) request["priceAmountMicros"] = *purchase.priceAmountMicros;
   if (purchase.priceCurrencyCode) request["priceCurrencyCode"] = *purchase.priceCurrencyCode;
-  parse::callCloudCode("buyGoldGoogle", request, [callback = std::move(callback)](const parse::NetworkEvent& event) {
+  parse::callCloudCode("buyGoldGoogle", request, [callback = std::move(callback), productIdentifier = purchase.productIdentifier](
+                                                      const parse::NetworkEvent& event) {
     const parse::Reply reply = parse::decode(event);
     if (!reply.succeeded()) return;
+    // Revenue counts only once the backend has verified the receipt: a refused or forged sale is no sale.
+    engine::current().analytics().businessEvent("iapPurchase:" + productIdentifier, 1, "");
     if (reply.result.is_object()) {
       if (auto it = reply.result.find("gold"); it != reply.result.end()) {
         if (auto gold = wholeNumber(*it)) writeGold(*gold);
@@ -156,7 +159,6 @@ void buyGoldGoogle(const KobanPurchase& purchase, std::function<void(const parse
     }
     if (callback) callback(reply);
   });
-  engine::current().analytics().businessEvent("iapPurchase:" + purchase.productIdentifier, 1, "");
 }
 
 bool isAnyLevelNotUploaded() {

@@ -212,6 +212,7 @@ TEST_F(Account, BuyGoldGoogleTakesTheBackendBalanceOnlyOnSuccess) {
   deliver();
   EXPECT_TRUE(replies.empty());
   EXPECT_EQ(stored(ls::Keys.gold), 40);
+  EXPECT_TRUE(analyticsRecords("business").empty()) << "a refused receipt was counted as revenue";
 
   replyTo("buyGoldGoogle", R"({"result":{"gold":3040}})");
   pack.priceAmountMicros.reset();
@@ -231,8 +232,8 @@ TEST_F(Account, BuyGoldGoogleTakesTheBackendBalanceOnlyOnSuccess) {
                            {"priceCurrencyCode", "EUR"}}));
   EXPECT_FALSE(sent[1].contains("priceAmountMicros"));
   EXPECT_FALSE(sent[1].contains("priceCurrencyCode"));
-  // The store's sale is reported as each request leaves.
-  EXPECT_EQ(analyticsRecords("business").size(), 2u);
+  // Only the verified sale is reported.
+  ASSERT_EQ(analyticsRecords("business").size(), 1u);
   EXPECT_EQ(analyticsRecords("business")[0]["id"], "iapPurchase:com.example.koban_3000");
   EXPECT_FALSE(logMentions("c2ln"));
 }
