@@ -133,6 +133,8 @@ async function unlockAchievement(request) {
   const known = [...new Set(list)].filter((id) => Object.hasOwn(catalogue.achievements, id)).sort();
   await db.transaction(async (c) => {
     await player.ensurePlayer(c, userId);
+    // Every key is claimed before the balance is touched: overlapping lists then never wait in a cycle.
+    let credit = 0;
     for (const id of known) {
       const reward = catalogue.achievements[id].reward;
       const inserted = await c.query(
@@ -140,8 +142,9 @@ async function unlockAchievement(request) {
          ON CONFLICT DO NOTHING RETURNING achievement_id`,
         [userId, id, reward],
       );
-      if (inserted.rows.length) await player.addGold(c, userId, reward);
+      if (inserted.rows.length) credit += reward;
     }
+    await player.addGold(c, userId, credit);
   });
   return { achievements: known };
 }

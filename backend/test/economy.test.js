@@ -219,6 +219,15 @@ test('the same upload fired 20 times at once is credited once, and every reply i
   }
 });
 
+test('overlapping achievement lists sent at once credit each reward once', async () => {
+  const ids = require('../config/achievements.json');
+  const p = await newPlayer();
+  const lists = [[ids.FirstSteps.id, ids.KirvoGraduate.id], [ids.KirvoGraduate.id], [ids.KirvoGraduate.id, ids.FirstSteps.id, ids.Hoarder.id], [ids.Hoarder.id]];
+  const replies = await Promise.all(Array.from({ length: 24 }, (_, i) => call('unlockAchievement', { unlockedAchievements: lists[i % lists.length] }, p.token)));
+  for (const r of replies) assert.equal(r.status, 200, JSON.stringify(r.body));
+  assert.equal(await gold(p), 100 + 300 + 200);
+});
+
 test('a record sent again with other numbers answers as the first did and changes nothing', async () => {
   const p = await newPlayer();
   const first = await ok('levelCompleted2', run({ localid: 9, gold: 10 }), p.token);
