@@ -63,12 +63,12 @@ void setSessionToken(std::string token) {
 
 nlohmann::json noInput() { return {{"dummy", "dummy"}}; }
 
-void callCloudCode(std::string_view name, const nlohmann::json& params, Listener listener) {
+void callCloudCode(std::string_view name, const nlohmann::ordered_json& params, Listener listener) {
   engine::net::HttpRequest request;
   request.method = "POST";
   request.url = functionUrl(name);
   request.headers = loadedClient().headers;  // as they are now: a token set later is not added to this call
-  request.body = engine::json::encode(params);
+  request.body = params.dump(-1, ' ', /*ensure_ascii=*/false, nlohmann::ordered_json::error_handler_t::replace);
   // The name only: request records hold passwords and receipts, the headers the session token.
   if (G_isDebug != 0) engine::log::print("parse: calling %.*s", static_cast<int>(name.size()), name.data());
   engine::current().http().request(std::move(request),

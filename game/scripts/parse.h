@@ -25,7 +25,8 @@ using Listener = std::function<void(const NetworkEvent&)>;
 void load();
 
 // Sends the call and returns at once; the listener runs exactly once, during a later frame.
-void callCloudCode(std::string_view name, const nlohmann::json& params, Listener listener);
+// The record's members go out in the order they were added (a plain json record converts, sorted by name).
+void callCloudCode(std::string_view name, const nlohmann::ordered_json& params, Listener listener);
 
 // The request record of a function that takes no input.
 nlohmann::json noInput();
