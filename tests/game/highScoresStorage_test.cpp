@@ -54,13 +54,7 @@ class HighScores : public qvtest::SyncRig {
 };
 
 TEST_F(HighScores, AnOldFileGainsTheLoadoutColumnsInOrderAndKeepsItsRows) {
-  {
-    Database d = Database::open(file(), OpenMode::Create);
-    ASSERT_TRUE(d.exec("CREATE TABLE json (objectId, userId, username, score, level, uploaded, localid, gold, rank, "
-                       "PRIMARY KEY (userId, localid))")
-                    .ok());
-    ASSERT_TRUE(d.exec("INSERT INTO json VALUES ('', ?1, 'Me', '700', '2', 0, 4, 9, '')", {std::string(kMe)}).ok());
-  }
+  oldScoreFile("Me", "700", 2, 4, 9);
   hs::load();
   const std::vector<std::string> expected = {"objectId",    "userId",     "username",  "score",      "level",
                                              "uploaded",    "localid",    "gold",      "rank",       "rangedType",

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/data/Sql.h"
+#include "globals.h"
 #include "scripts/achievements.h"
 #include "scripts/highScoresStorage.h"
 #include "scripts/keyValueTable.h"
@@ -67,6 +68,15 @@ TEST_F(SyncPass, WithNothingPendingBothDownloadsGoOutAtOnceAndTheCallbackFollows
   EXPECT_EQ(gold(), 900);
   EXPECT_EQ(secure::read("shuriken"), 7);
   EXPECT_EQ(sentCount("downloadMyItems"), 1u) << "no upload, so no second download";
+
+  // The callback belongs to the balance: counts alone do not bring it.
+  backendHas({{"shuriken", 9}}, 0);
+  answers.erase("getMyGold");
+  sync();
+  deliver();
+  EXPECT_EQ(secure::read("shuriken"), 9);
+  EXPECT_EQ(callbacks_, 1);
+  EXPECT_EQ(gold(), 900);
 }
 
 TEST_F(SyncPass, TheItemDownloadWritesCountsAndLevelFlagsButNeverFlagsAsCounts) {
@@ -236,14 +246,7 @@ TEST_F(SyncPass, TheRunRequestCarriesItsFieldsInOrderWithTextAndNumberTypes) {
 }
 
 TEST_F(SyncPass, ARowFromBeforeTheLoadoutColumnsIsSentWithoutThem) {
-  {
-    engine::sql::Database d =
-        engine::sql::Database::open(dir_.path() / "highScoresStorage.db", engine::sql::OpenMode::Create);
-    ASSERT_TRUE(d.exec("CREATE TABLE json (objectId, userId, username, score, level, uploaded, localid, gold, rank, "
-                       "PRIMARY KEY (userId, localid))")
-                    .ok());
-    ASSERT_TRUE(d.exec("INSERT INTO json VALUES ('', ?1, 'Old', '650', '1', 0, 3, 2, '')", {std::string(kMe)}).ok());
-  }
+  oldScoreFile("Old", "650", 1, 3, 2);
   hs::load();
   sync();
   const auto sent = sentTo("levelCompleted2");
@@ -300,5 +303,30 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  [](SyncPass& rig) { EXPECT_EQ(rig.gold(), 20035) << "the run's kobans must stay"; }}),
     [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(SyncPass, NoSessionTokenReachesTheLogEvenInDebugBuilds) {
+  const std::string token = "r:SessionTokenThatMustStayPrivate";
+  ls::write(ls::Keys.token, token);
+  scripts::parse::load();
+  const int debugWas = G_isDebug;
+  G_isDebug = 1;
+  ownRun(1, 300);
+  scripts::products::writeProductPurchase("", 1000, "shuriken");
+  pendingLevel(2);
+  storeAchievementState(scripts::achievements::Keys().FirstSteps, 2);
+  transport_->hold(true);
+  sync();
+  transport_->hold(false);
+  transport_->release();
+  deliver();
+  deliver();
+  hs::downloadHighScores();
+  deliver();
+  G_isDebug = debugWas;
+  ASSERT_FALSE(transport_->requests().empty());
+  EXPECT_EQ(transport_->requests().front().request.headers.at("X-Parse-Session-Token"), token);
+  EXPECT_FALSE(log_.empty()) << "the pass logs in debug builds, so the check below means something";
+  EXPECT_FALSE(logMentions("SessionTokenThatMustStayPrivate"));
+}
 
 }  // namespace

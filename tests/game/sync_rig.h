@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend_rig.h"
+#include "engine/data/Sql.h"
 #include "engine/services/ScriptedGameServices.h"
 #include "scripts/highScoresStorage.h"
 #include "scripts/localStorage.h"
@@ -71,6 +72,19 @@ class SyncRig : public BackendRig {
   }
 
   std::size_t sentCount(const std::string& function) const { return sentTo(function).size(); }
+
+  // A score file as the first release made it, without the loadout columns, holding one pending run of
+  // the stored account.
+  void oldScoreFile(const std::string& username, const std::string& score, int level, int localid, int gold) {
+    auto d = engine::sql::Database::open(dir_.path() / "highScoresStorage.db", engine::sql::OpenMode::Create);
+    ASSERT_TRUE(d.exec("CREATE TABLE json (objectId, userId, username, score, level, uploaded, localid, gold, rank, "
+                       "PRIMARY KEY (userId, localid))")
+                    .ok());
+    ASSERT_TRUE(d.exec("INSERT INTO json VALUES ('', ?1, ?2, ?3, ?4, 0, ?5, ?6, '')",
+                       {std::string(kMe), username, score, std::to_string(level), std::int64_t{localid},
+                        std::int64_t{gold}})
+                    .ok());
+  }
 
  protected:
   static constexpr const char* kMe = "me-account-id";
