@@ -37,12 +37,13 @@ engine::skeleton::ImageProvider partImages(std::string folder) {
   };
 }
 
-Figure::Figure(const FigureOptions& options, engine::Group& parent)
-    : data_(usableData(options)),
-      loaded_(data_ != nullptr),
+Figure::Figure(const FigureOptions& options, engine::Group& parent) : Figure(options, parent, usableData(options)) {}
+
+Figure::Figure(const FigureOptions& options, engine::Group& parent, std::shared_ptr<const SkeletonData> data)
+    : data_(data ? data : std::make_shared<const SkeletonData>()),
+      loaded_(data != nullptr),
       loop_(options.loop),
-      state_(data_ ? data_ : std::make_shared<const SkeletonData>()) {
-  if (!data_) data_ = std::make_shared<const SkeletonData>();
+      state_(data_) {
   for (const auto& folder : options.imageFolders) {
     auto skeleton = std::make_shared<engine::skeleton::Skeleton>(data_);
     auto view = std::make_shared<engine::skeleton::SkeletonView>(skeleton, partImages(folder), &parent);

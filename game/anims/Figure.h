@@ -54,6 +54,10 @@ class Figure {
   void remove();  // every set's group leaves its parent
 
  private:
+  // `data` null: the file could not be used; the figure holds empty data that its state and skeletons share.
+  Figure(const FigureOptions& options, engine::Group& parent,
+         std::shared_ptr<const engine::skeleton::SkeletonData> data);
+
   std::shared_ptr<const engine::skeleton::SkeletonData> data_;
   bool loaded_ = false;
   bool loop_ = false;

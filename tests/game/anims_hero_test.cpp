@@ -11,6 +11,7 @@
 
 #include "anims/HeroAnimation.h"
 #include "anims_rig.h"
+#include "engine/core/Log.h"
 #include "globals.h"
 
 using anims::HeroAnimation;
@@ -321,6 +322,11 @@ TEST_F(HeroClips, AFileWithoutTheSlotsOfItsClipIsNotUsed) {
   // Missing files too; the handles still take every call.
   auto run = std::make_shared<HeroAnimation>(HeroClip::Run2, *rig.view, true, "suitNormal");
   EXPECT_FALSE(run->figure().loaded());
+  // Said once, at creation, not on every frame.
+  std::vector<std::string> logged;
+  const bool wasEnabled = engine::log::enabled();
+  engine::log::setEnabled(true);
+  engine::log::setSink([&](const std::string& line) { logged.push_back(line); });
   for (auto* h : {slash.get(), run.get()}) {
     h->activateMitsutama();
     h->reset();
@@ -329,4 +335,7 @@ TEST_F(HeroClips, AFileWithoutTheSlotsOfItsClipIsNotUsed) {
     h->play();
     EXPECT_EQ(h->figure().view().skeleton().slots().size(), 0u);
   }
+  engine::log::setSink(nullptr);
+  engine::log::setEnabled(wasEnabled);
+  EXPECT_TRUE(logged.empty()) << logged.front();
 }
