@@ -3,34 +3,19 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/widget/NineSlice.h"
 #include "scripts/audioController.h"
 #include "shared.h"
 
 namespace anims {
-namespace {
-
-// Six equal frames, row by row, in the texture's own pixels (a double-size picture has double rects).
-engine::ImageSheet hornetSheet(engine::Display& display) {
-  engine::ImageSheet sheet;
-  sheet.texture = display.loadTexture(std::string(kHornetSheet));
-  const double ppu = sheet.texture ? sheet.texture->pixelsPerUnit() : 1;
-  for (int r = 0; r < kHornetRows; ++r) {
-    for (int c = 0; c < kHornetColumns; ++c) {
-      sheet.frames.push_back({c * kHornetFrameWidth * ppu, r * kHornetFrameHeight * ppu, kHornetFrameWidth * ppu,
-                              kHornetFrameHeight * ppu});
-    }
-  }
-  sheet.sheetContentWidth = kHornetColumns * kHornetFrameWidth;
-  sheet.sheetContentHeight = kHornetRows * kHornetFrameHeight;
-  return sheet;
-}
-
-}  // namespace
 
 HornetAnimation::HornetAnimation(engine::Group& group) {
   engine::Engine& e = engine::current();
-  sprite = e.display().newSprite(nullptr, hornetSheet(e.display()),
-                                 {{"normalBuzz", 1, kHornetColumns * kHornetRows, kHornetBuzzMs, 0}});
+  sprite = e.display().newSprite(
+      nullptr,
+      engine::widget::gridSheet(e.display().loadTexture(std::string(kHornetSheet)), kHornetColumns, kHornetRows,
+                                kHornetFrameWidth, kHornetFrameHeight),
+      {{"normalBuzz", 1, kHornetColumns * kHornetRows, kHornetBuzzMs, 0}});
   engine::Random& random = e.random();
   sprite->x = random.random(1500, 2000);
   sprite->y = random.random(200, 350);

@@ -94,6 +94,25 @@ TEST_F(EnemyClips, AHornetBuzzesThroughSixFramesOfItsSheet) {
   EXPECT_EQ(s.frame(), 1);
 }
 
+TEST_F(EnemyClips, TheDoubleSizeSheetCutsTheSameFrames) {
+  qvtest::TempDir res("anims-sheet");
+  ASSERT_TRUE(qvtest::writeGridPng(res.path() / "anims/Hornet/giant_hornet_animation.png", 1026, 654, 3, 2,
+                                   std::vector<qvtest::Rgba>(6, {1, 2, 3, 255})));
+  ASSERT_TRUE(qvtest::writeGridPng(res.path() / "anims/Hornet/giant_hornet_animation@4x.png", 2052, 1308, 3, 2,
+                                   std::vector<qvtest::Rgba>(6, {1, 2, 3, 255})));
+  for (double contentScale : {1.0, 2.0}) {
+    qvtest::AnimsEngine rig(res.path());
+    rig.engine->display().setContentScale(contentScale);
+    auto h = anims::Hornet::createAnimation(*rig.view);
+    h->sprite->setFrame(5);
+    const auto src = h->sprite->source();
+    EXPECT_DOUBLE_EQ(src.x, 342 * contentScale);
+    EXPECT_DOUBLE_EQ(src.y, 327 * contentScale);
+    EXPECT_DOUBLE_EQ(src.w, 342 * contentScale);
+    EXPECT_DOUBLE_EQ(h->sprite->width(), 342) << "drawn at the same size";
+  }
+}
+
 TEST_F(EnemyClips, AHornetFliesLeftAndWobblesDownFromItsStart) {
   auto h = anims::Hornet::createAnimation(*rig_.view);
   h->A1 = 5;
