@@ -94,7 +94,7 @@ TEST_F(EnemyClips, AHornetBuzzesThroughSixFramesOfItsSheet) {
   EXPECT_EQ(s.frame(), 1);
 }
 
-TEST_F(EnemyClips, TheDoubleSizeSheetCutsTheSameFrames) {
+TEST(EnemyAssets, TheDoubleSizeSheetCutsTheSameFrames) {
   qvtest::TempDir res("anims-sheet");
   ASSERT_TRUE(qvtest::writeGridPng(res.path() / "anims/Hornet/giant_hornet_animation.png", 1026, 654, 3, 2,
                                    std::vector<qvtest::Rgba>(6, {1, 2, 3, 255})));

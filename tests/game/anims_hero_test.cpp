@@ -313,7 +313,7 @@ TEST_F(HeroClips, NoFrameReachesADestroyedClip) {
   rig_.framesUntil(1100, 1200);
 }
 
-TEST_F(HeroClips, AFileWithoutTheSlotsOfItsClipIsNotUsed) {
+TEST(HeroFiles, AFileWithoutTheSlotsOfItsClipIsNotUsed) {
   qvtest::TempDir other("anims-bad");
   other.write("anims/Quorvel_Slash_Tavik/Quorvel_1.json", qvtest::rigJson({qvtest::kHeroSlots, 1}));
   qvtest::AnimsEngine rig(other.path());
