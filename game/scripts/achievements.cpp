@@ -7,12 +7,11 @@
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
 #include "scripts/gameServicesController.h"
-#include "scripts/jsonValues.h"
-#include "scripts/wholeNumber.h"
 #include "scripts/keyValueTable.h"
 #include "scripts/parse.h"
 #include "scripts/spriteSheetController.h"
 #include "scripts/user.h"
+#include "scripts/wholeNumber.h"
 #include "shared.h"
 
 namespace scripts::achievements {

@@ -1,7 +1,6 @@
 #include "scripts/highScoresStorage.h"
 
 #include <filesystem>
-#include <limits>
 #include <utility>
 
 #include "engine/core/Device.h"
@@ -9,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/data/Sql.h"
 #include "scripts/jsonValues.h"
-#include "scripts/wholeNumber.h"
 #include "scripts/localStorage.h"
 #include "scripts/parse.h"
+#include "scripts/wholeNumber.h"
 
 namespace scripts::highScoresStorage {
 namespace {
@@ -196,7 +195,9 @@ std::vector<Param> remoteRowParams(const json& remote, std::size_t place) {
     auto it = remote.find(name);
     return it == remote.end() ? std::string() : textOf(*it);
   };
-  const auto gold = remote.contains("gold") ? wholeNumber(remote["gold"]) : std::nullopt;
+  // A number as the backend should send it; a text of digits is still read as that number.
+  auto gold = wholeNumber(remote.value("gold", json()));
+  if (!gold) gold = wholeNumberIn(member("gold"));
   const std::string rank = remote.contains("rank") && !remote["rank"].is_null() ? member("rank") : "100+";
   const std::string zero = "0";
   return {member("id"),         member("userid"),    member("user"),      member("score"),

@@ -77,8 +77,9 @@ struct OwnRun {
   std::int64_t armourDelta = 0;
 };
 
-// Once per database file: creates the table when missing and adds the loadout columns it lacks. The
-// operations below run it themselves the first time they meet a file.
+// The column migration: creates the table when missing and adds the loadout columns a file from before
+// them lacks, keeping its rows. The splash calls it at start; every operation below does the same when it
+// opens the file, so none ever meets a table without those columns.
 void load();
 
 // Stores the run as pending under the next local id; raises uploadedLocalID, gamesSinceRated and

@@ -10,12 +10,12 @@
 #include "scripts/gameServicesController.h"
 #include "scripts/highScoresStorage.h"
 #include "scripts/jsonValues.h"
-#include "scripts/wholeNumber.h"
 #include "scripts/localStorage.h"
 #include "scripts/localStorageSecure.h"
 #include "scripts/parse.h"
 #include "scripts/products.h"
 #include "scripts/user.h"
+#include "scripts/wholeNumber.h"
 
 namespace scripts::highScoresStorage {
 namespace {

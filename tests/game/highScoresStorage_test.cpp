@@ -122,6 +122,7 @@ TEST_F(HighScores, ADownloadReplacesConfirmedRowsAndKeepsPendingOnes) {
   json mine = remote(kMe, 1, 550, std::nullopt);  // delivered without rank or loadout
   rows.push_back(mine);
   rows[0]["rangedType"] = "shuriken";
+  rows[1]["gold"] = "12";  // a count sent as text is still read as the number
   int calls = 0;
   download(rows, &calls);
   EXPECT_EQ(calls, 1);
@@ -135,6 +136,7 @@ TEST_F(HighScores, ADownloadReplacesConfirmedRowsAndKeepsPendingOnes) {
                        "localid = '-150'");
   EXPECT_EQ(own[0], (engine::sql::Row{"100+", "", "0", "", "3", "integer"}));
   EXPECT_EQ(*raw("SELECT rangedType FROM json WHERE localid = '-1'")[0][0], "shuriken");
+  EXPECT_EQ(raw("SELECT gold, typeof(gold) FROM json WHERE localid = '-2'")[0], (engine::sql::Row{"12", "integer"}));
   EXPECT_EQ(fieldOf(hs::readHighScoresForUpload(), hs::Keys.score), (std::vector<std::string>{"600"}));
   EXPECT_TRUE(raw("SELECT * FROM json WHERE localid = 1").empty()) << "the confirmed own run is gone";
 
