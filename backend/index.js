@@ -60,6 +60,8 @@ async function main() {
       signupUsernameTaken: 'silly',
     },
     mountGraphQL: false,
+    // The largest honest request is a store receipt of a few kilobytes.
+    maxUploadSize: '256kb',
     // The game stores no files, and the safer of Parse's coming defaults are taken now.
     fileUpload: { enableForPublic: false, enableForAnonymousUser: false, enableForAuthenticatedUser: false, allowedFileUrlDomains: [] },
     readOnlyMasterKeyIps: ['127.0.0.1', '::1'],

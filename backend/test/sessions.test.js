@@ -47,3 +47,8 @@ test('unknown functions are failures to the client', async () => {
   const { body } = await call('giveMeGold', { amount: 1000000 });
   assert.equal(succeeded(body), false);
 });
+
+test('a request body far beyond any honest one is turned away', async () => {
+  const { status } = await call('CreateUser2', { username: 'big', password: 'x'.repeat(1024 * 1024) });
+  assert.equal(status, 413);
+});
