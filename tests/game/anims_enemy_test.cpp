@@ -276,8 +276,15 @@ TEST_F(EnemyClips, AssassinClocksRunTogetherHiddenOrNotAndStopWithIt) {
   a->play();
   EXPECT_EQ(shown(*a), (std::vector<bool>(4, true)));
   rig_.frameAt(1400);
-  rig_.frameAt(1500);
-  EXPECT_NEAR(a->figure(MoonAssassinAnimation::Run).time(), 0.3, 1e-9);
+  EXPECT_NEAR(a->figure(MoonAssassinAnimation::Run).time(), 0.15, 1e-9) << "the first frame after a pause adds nothing";
+  // A reset restarts all four; the run keeps looping (0.8 s a loop), the others stop on their last pose.
+  a->reset();
+  for (auto c : {MoonAssassinAnimation::Attack1, MoonAssassinAnimation::Run}) {
+    EXPECT_DOUBLE_EQ(a->figure(c).time(), 0);
+  }
+  rig_.frameAt(1400 + 1000 / 1.5);
+  EXPECT_NEAR(qvtest::rootX(a->figure(MoonAssassinAnimation::Run).view()), 20, 1e-6);
+  EXPECT_NEAR(qvtest::rootX(a->figure(MoonAssassinAnimation::Attack1).view()), 80, 1e-6);
   // A paused assassin is destroyed too: its groups go and no frame reaches it.
   a->pause();
   const std::size_t children = rig_.view->numChildren();
@@ -287,8 +294,8 @@ TEST_F(EnemyClips, AssassinClocksRunTogetherHiddenOrNotAndStopWithIt) {
   a->play();
   a->subscribe();
   EXPECT_FALSE(a->subscribed());
-  rig_.frameAt(1600);
-  rig_.frameAt(1700);
+  rig_.frameAt(2600);
+  rig_.frameAt(2700);
   EXPECT_DOUBLE_EQ(a->figure(MoonAssassinAnimation::Run).time(), t);
   EXPECT_EQ(rig_.view->numChildren(), children - 4);
 }
@@ -330,6 +337,10 @@ TEST_F(EnemyClips, WalkSetsShareOnePoseAndShowOneAtATime) {
       for (std::size_t set = 0; set < 3; ++set) EXPECT_DOUBLE_EQ(f.group(set).alpha, 0);
     }
     EXPECT_NEAR(f.time(), 0.6, 1e-9);
+    // A reset walk starts again and keeps walking (1 s of animation a loop).
+    walk->reset();
+    f.advance(1.3);
+    EXPECT_NEAR(qvtest::rootX(f.view(1)), 30, 1e-9);
     walk->destroy();
   }
 }
