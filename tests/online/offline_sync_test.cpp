@@ -1,0 +1,81 @@
+// A player who buys, unlocks and plays without a connection, then reaches the backend: the pass uploads
+// every record once and the backend's download gives back exactly what the device showed.
+#include <gtest/gtest.h>
+
+#include "LiveBackend.h"
+#include "engine/net_test_server.h"
+#include "scripts/highScoresStorage.h"
+#include "scripts/localStorageSecure.h"
+#include "scripts/user.h"
+
+namespace online {
+namespace {
+
+using OfflineSync = LiveBackend;
+
+TEST_F(OfflineSync, WhatWasDoneOfflineUploadsOnceAndTheDownloadRestoresTheSameHoldings) {
+  auto device = start();
+  ASSERT_EQ(createAccount(*device, randomPlayerName()), "");
+  // A fresh account: nothing pending, so the first pass downloads the backend's view of it.
+  ASSERT_TRUE(runPass(*device));
+  Ledger ledger;
+  EXPECT_EQ(readHoldings(), expectedHoldings(ledger));
+
+  nettest::RefusingPort closed;
+  device->useBackend(closed.url("/"));
+  finishRun(1, 40, ledger);
+  buy("shuriken", ledger);
+  buy("mitsutama", ledger);
+  unlock(3, ledger);
+  finishRun(3, 12, ledger, "shuriken", -3);
+  finishRun(2, 7, ledger, "shuriken", 1);
+  ASSERT_TRUE(device->settle());
+  const Holdings shown = readHoldings();
+  ASSERT_EQ(shown, expectedHoldings(ledger)) << "the device applies every change at once";
+  EXPECT_EQ(pendingRecords(), 5);
+  EXPECT_TRUE(scripts::user::isAnyLevelNotUploaded());
+
+  // Offline a pass confirms nothing and downloads nothing.
+  EXPECT_FALSE(runPass(*device, 300));
+  EXPECT_EQ(pendingRecords(), 5);
+  EXPECT_EQ(readHoldings(), shown);
+
+  device->useBackend(url_);
+  ASSERT_TRUE(runPass(*device)) << "every upload confirmed, then the download";
+  EXPECT_EQ(pendingRecords(), 0);
+  EXPECT_FALSE(scripts::user::isAnyLevelNotUploaded());
+  EXPECT_EQ(readHoldings(), shown);
+
+  // With nothing pending the backend's values win over the device's, so they must be its own.
+  scripts::user::writeGold(123456);
+  scripts::localStorageSecure::write("shuriken", 0);
+  scripts::user::writeLevelLock(3, scripts::user::LevelLockState::Locked);
+  ASSERT_TRUE(runPass(*device));
+  EXPECT_EQ(readHoldings(), shown);
+
+  // Passes that find nothing to upload add nothing.
+  ASSERT_TRUE(runPass(*device));
+  EXPECT_EQ(readHoldings(), shown);
+}
+
+TEST_F(OfflineSync, AnotherPlayersRecordsNeverMeetThisOne) {
+  Ledger first, second;
+  {
+    auto device = start(0);
+    ASSERT_EQ(createAccount(*device, randomPlayerName()), "");
+    finishRun(1, 30, first);
+    buy("shuriken", first);
+    ASSERT_TRUE(runPass(*device));
+    EXPECT_EQ(readHoldings(), expectedHoldings(first));
+  }
+  // The same local ids (1 and 1) on another device and account.
+  auto device = start(1);
+  ASSERT_EQ(createAccount(*device, randomPlayerName()), "");
+  finishRun(2, 9, second);
+  buy("mitsutama", second);
+  ASSERT_TRUE(runPass(*device));
+  EXPECT_EQ(readHoldings(), expectedHoldings(second));
+}
+
+}  // namespace
+}  // namespace online
