@@ -31,14 +31,14 @@ struct Definition {
 };
 
 constexpr std::array<Definition, 5> kDefinitions{{
-    {&KeyTable::FirstSteps, "achievementFirstSteps", "QVA1FirstSteps0001", 101, 136, 100,
+    {&KeyTable::FirstSteps, "achievementFirstSteps", "tIn38tH21qEOvC1apK", 101, 136, 100,
      "qz_achievement_ICON_1_FirstSteps"},
-    {&KeyTable::KirvoGraduate, "achievementKirvoGraduate", "QVA2KirvoGraduate0", 103, 137, 300,
+    {&KeyTable::KirvoGraduate, "achievementKirvoGraduate", "5Sg6oJJbicfHlpAjm2", 103, 137, 300,
      "qz_achievement_ICON_2_KirvoGraduate"},
-    {&KeyTable::ExpertKirvo, "achievementExpertKirvo", "QVA3ExpertKirvo000", 105, 138, 1000,
+    {&KeyTable::ExpertKirvo, "achievementExpertKirvo", "JspsuZwJczDjPxBhYI", 105, 138, 1000,
      "qz_achievement_ICON_3_ExpertKirvo"},
-    {&KeyTable::Hoarder, "achievementHoarder", "QVA4Hoarder0000000", 107, 139, 200, "qz_achievement_ICON_4_Hoarder"},
-    {&KeyTable::PestControl, "achievementPestControl", "QVA5PestControl000", 109, 140, 200,
+    {&KeyTable::Hoarder, "achievementHoarder", "b738DK3rh1618Zk3HL", 107, 139, 200, "qz_achievement_ICON_4_Hoarder"},
+    {&KeyTable::PestControl, "achievementPestControl", "DYjawI1aiagzbs4Fdd", 109, 140, 200,
      "qz_achievement_ICON_5_PestControl"},
 }};
 

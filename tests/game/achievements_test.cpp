@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -229,3 +232,19 @@ TEST_F(Achievements, EachIconIsANewImageOfItsFrameAt125) {
 }
 
 }  // namespace
+
+// The identifiers and rewards are shared with the backend: a mismatch would make every claim a refused upload
+// that blocks the player's synchronisation.
+TEST_F(Achievements, IdentifiersAndRewardsAgreeWithTheBackendsTable) {
+  std::ifstream file(std::filesystem::path(QV_SOURCE_DIR) / "backend/config/achievements.json");
+  ASSERT_TRUE(file) << "backend/config/achievements.json";
+  const json backend = json::parse(file);
+  const auto list = ach::getAchievements();
+  ASSERT_EQ(list.size(), backend.size());
+  for (const auto& [name, entry] : backend.items()) {
+    EXPECT_EQ(id(name), entry.at("id").get<std::string>()) << name;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& a) { return a.id == id(name); });
+    ASSERT_NE(it, list.end()) << name;
+    EXPECT_EQ(it->reward, entry.at("reward").get<std::int64_t>()) << name;
+  }
+}

@@ -58,7 +58,7 @@ TEST_F(GameServicesController, NothingIsPostedOrUnlockedWhileNotConnected) {
     services_->signedIn = c.signedIn;
     services_->calls.clear();
     gsc::setHighScore(1, 10);
-    gsc::unlockAchievement("QVA1FirstSteps0001");
+    gsc::unlockAchievement("tIn38tH21qEOvC1apK");
     EXPECT_TRUE(services_->calls.empty()) << c.platform << " " << c.signedIn;
     EXPECT_FALSE(gsc::isConnected()) << c.platform;
   }
@@ -67,10 +67,10 @@ TEST_F(GameServicesController, NothingIsPostedOrUnlockedWhileNotConnected) {
 TEST_F(GameServicesController, AnAchievementUnlocksWithoutTheBannerOnAndroid) {
   engine_->device().platformName = "Android";
   services_->signedIn = true;
-  gsc::unlockAchievement("QVA4Hoarder0000000");
+  gsc::unlockAchievement("b738DK3rh1618Zk3HL");
   const auto calls = callsNamed("unlockAchievement");
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].args.at("achievementId"), "QVA4Hoarder0000000");
+  EXPECT_EQ(calls[0].args.at("achievementId"), "b738DK3rh1618Zk3HL");
   EXPECT_EQ(calls[0].args.at("showsBanner"), false);
 }
 
