@@ -79,6 +79,10 @@ async function main() {
   app.disable('x-powered-by');
   app.use(mount, server.app);
   const listener = app.listen(port, '127.0.0.1');
+  // Clients keep connections open between calls; the server must not be the first to drop an idle one,
+  // or a request sent at that moment is lost.
+  listener.keepAliveTimeout = 60000;
+  listener.headersTimeout = 65000;
   listener.on('error', (e) => {
     console.error(`cannot listen on 127.0.0.1:${port}: ${e.message}`);
     process.exit(1);
