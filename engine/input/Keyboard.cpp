@@ -26,6 +26,10 @@ void Keyboard::injectKey(const std::string& key) {
   if (auto fn = target_.onKey) fn(key);
 }
 
+void Keyboard::injectComposition(const std::string& utf8, int cursor) {
+  if (auto fn = target_.onComposition) fn(utf8, cursor);
+}
+
 std::string Keyboard::keyName(SDL_Keycode k) {
   switch (k) {
     case SDLK_RETURN:
@@ -45,6 +49,10 @@ std::string Keyboard::keyName(SDL_Keycode k) {
 bool Keyboard::handleSdlEvent(const SDL_Event& e) {
   if (e.type == SDL_TEXTINPUT) {
     injectText(e.text.text);
+    return true;
+  }
+  if (e.type == SDL_TEXTEDITING) {
+    injectComposition(e.edit.text, e.edit.start);
     return true;
   }
   if (e.type == SDL_KEYDOWN) {

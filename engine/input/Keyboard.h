@@ -14,6 +14,9 @@ class Keyboard {
     std::function<void(const std::string& key)> onKey;  // "enter", "backspace", "escape", "tab", ...
     // Called once when the focus goes elsewhere or is cleared, after the change: a text field ends its edit.
     std::function<void()> onBlur{};
+    // An input method's text still being composed (not yet typed), with its cursor in code points; an
+    // empty text ends the composition. The composed text arrives later through onText.
+    std::function<void(const std::string& utf8, int cursor)> onComposition{};
   };
 
   // Replaces the current focus; an empty target (or clearFocus) means no one gets input. The previous
@@ -25,7 +28,8 @@ class Keyboard {
 
   void injectText(const std::string& utf8);
   void injectKey(const std::string& key);
-  // SDL_TEXTINPUT and SDL_KEYDOWN; true when handled.
+  void injectComposition(const std::string& utf8, int cursor);
+  // SDL_TEXTINPUT, SDL_TEXTEDITING and SDL_KEYDOWN; true when handled.
   bool handleSdlEvent(const SDL_Event& e);
 
   static std::string keyName(SDL_Keycode k);

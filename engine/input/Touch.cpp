@@ -96,7 +96,7 @@ void InputDispatcher::deliver(const Pending& p) {
   ev.yStart = start.yStart;
   ev.timeMs = p.timeMs;
 
-  std::shared_ptr<DisplayObject> focused;
+  std::shared_ptr<DisplayObject> focused, taker;
   if (auto f = focus_.find(p.id); f != focus_.end()) {
     focused = f->second.lock();
     if (!focused || focused->isRemoved()) {
@@ -106,10 +106,14 @@ void InputDispatcher::deliver(const Pending& p) {
   }
   if (focused) {
     focused->dispatchTouch(ev);
+    taker = focused;
   } else {
     for (auto& obj : pin(hitTest(p.x, p.y))) {
       if (obj->isRemoved()) continue;
-      if (obj->dispatchTouch(ev)) break;
+      if (obj->dispatchTouch(ev)) {
+        taker = obj;
+        break;
+      }
     }
   }
 
@@ -118,7 +122,12 @@ void InputDispatcher::deliver(const Pending& p) {
     focus_.erase(p.id);
     if (p.phase == TouchEvent::ended) {
       const double d = std::hypot(p.x - start.xStart, p.y - start.yStart);
-      if (d <= tapMaxDistance && p.timeMs - start.startMs <= tapMaxDurationMs) deliverTap(p.x, p.y, p.timeMs);
+      // What took the release and removed itself doing so (a popup closing at once) took the tap with it:
+      // otherwise the tap would fall through to whatever the removal uncovered.
+      const bool takerGone = taker && taker->isRemoved();
+      if (!takerGone && d <= tapMaxDistance && p.timeMs - start.startMs <= tapMaxDurationMs) {
+        deliverTap(p.x, p.y, p.timeMs);
+      }
     }
   }
 }

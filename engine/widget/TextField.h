@@ -1,11 +1,16 @@
 #pragma once
 // A one-line text field of our own, standing in for a platform's native one: it lives in the engine's
 // native layer (above every display object), takes the keyboard focus when tapped or asked, shows a caret
-// while focused and tells a listener what happens to its text.
+// while focused and tells its listeners what happens to its text. The caret moves by whole characters
+// (left, right, home, end); typing goes in at the caret, backspace and delete remove the character before
+// or after it. An input method's unfinished composition shows underlined at the caret and becomes text
+// only when the method commits it.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/display/Color.h"
 #include "engine/display/Fonts.h"
@@ -67,7 +72,18 @@ class TextField : public Group {
   double fieldWidth() const { return w_; }
   double fieldHeight() const { return h_; }
   const std::string& returnKey() const { return returnKey_; }
+  // The first listener (the options' one); setListener replaces it alone.
   void setListener(std::function<void(const TextFieldEvent&)> fn) { listener_ = std::move(fn); }
+  // Further listeners, called after the first in the order added; the id removes one again.
+  int addInputListener(std::function<void(const TextFieldEvent&)> fn);
+  bool removeInputListener(int id);
+
+  // The caret, in characters from the start (0 .. the text's length); typing moves it to the end of what
+  // was typed. setText puts it at the end.
+  int caretPosition() const { return caretPos_; }
+  void setCaretPosition(int position);
+  // What an input method is composing at the caret; empty when nothing is.
+  const std::string& composition() const { return composition_; }
 
   // Takes the keyboard focus (the field that held it ends its edit first). Nothing for a removed field.
   void focus();
@@ -75,9 +91,11 @@ class TextField : public Group {
   void blur();
   bool isFocused() const { return focused_; }
 
-  // The shown text (the text, or the placeholder while empty) and the caret, for layout checks.
+  // The shown text (the text with any composition, or the placeholder while both are empty), the caret and
+  // the composition's underline, for layout checks.
   const Text& shownText() const { return *shown_; }
   const Rect& caret() const { return *caret_; }
+  const Rect& compositionUnderline() const { return *underline_; }
 
   // Its own box, not the children's: the text may run past the edges, which clip it.
   double width() const override { return w_; }
@@ -91,7 +109,11 @@ class TextField : public Group {
 
  private:
   void typed(const std::string& utf8);
+  void composing(const std::string& utf8, int cursor);
   void key(const std::string& name);
+  void erase(int from, int count);
+  // Width of a text in the field's font and size.
+  double measure(const std::string& s) const;
   void lostFocus();
   void emit(TextFieldEvent ev);
   void layout();
@@ -106,8 +128,13 @@ class TextField : public Group {
   TextAlign align_;
   std::string returnKey_;
   std::function<void(const TextFieldEvent&)> listener_;
-  std::shared_ptr<Rect> area_, caret_;
-  std::shared_ptr<Text> shown_;
+  std::vector<std::pair<int, std::function<void(const TextFieldEvent&)>>> more_;
+  int nextListenerId_ = 1;
+  std::shared_ptr<Rect> area_, caret_, underline_;
+  std::shared_ptr<Text> shown_, measure_;
+  std::string composition_;
+  int compositionCursor_ = 0;  // in characters of the composition
+  int caretPos_ = 0;
   bool focused_ = false;
 };
 

@@ -1,5 +1,5 @@
 #pragma once
-// Just enough UTF-8 for editing text at its end.
+// Just enough UTF-8 for editing a line of text by whole characters.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,6 +24,15 @@ inline std::size_t lastStart(std::string_view s) {
   if (i == s.size()) return i - 1;  // a one-byte character (or a lone lead byte)
   if (i > 0 && static_cast<unsigned char>(s[i - 1]) >= 0xC0) return i - 1;
   return i;
+}
+
+// The byte offset of character `index` (code points counted from 0); the size of s past its end.
+inline std::size_t offset(std::string_view s, int index) {
+  int n = -1;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (!isContinuation(static_cast<unsigned char>(s[i])) && ++n == index) return i;
+  }
+  return s.size();
 }
 
 // s without control characters (line breaks, tabs, delete), which a one-line field does not hold.

@@ -61,7 +61,7 @@ TEST(TextField, TypingDeletingAndSubmittingInOrder) {
       {nullptr, "backspace", "editing[ab\xC3\xA9\xE6\x97\xA5->ab\xC3\xA9 + -1 @3]"},
       {nullptr, "backspace", "editing[ab\xC3\xA9->ab + -1 @2]"},
       {"\n\t", nullptr, ""},  // controls only: nothing typed
-      {nullptr, "left", ""},  // keys a one-line field does not use
+      {nullptr, "tab", ""},  // keys a one-line field does not use
   };
   for (const auto& s : steps) {
     r.log.clear();

@@ -1,12 +1,19 @@
 #pragma once
-// The first scene: the loading screen shown while the app comes up.
+// The first scene: the splash picture, the logo and a loading text. Once shown it starts the audio, brings
+// stored state up to date and routes to account creation or, with a stored session, to the level map.
 #include "engine/scene/Scene.h"
 
 namespace scenes::splash {
 
+inline constexpr const char* kCreateUserScene = "scenes/1_create_user/scene";
+inline constexpr const char* kMenuMainScene = "scenes/2_menu_main/scene";
+
 class Scene final : public engine::Scene {
  public:
+  Scene();
   void create(engine::SceneEvent& event) override;
+  void show(engine::SceneEvent& event) override;
+  void destroy(engine::SceneEvent& event) override;
 };
 
 }  // namespace scenes::splash

@@ -1,0 +1,72 @@
+#include "UI/popupFrame.h"
+
+#include "UI/global.h"
+#include "engine/core/Engine.h"
+#include "engine/display/DialogParts.h"
+#include "engine/widget/Button.h"
+#include "globals.h"
+
+namespace UI {
+
+namespace {
+constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};  // dark brown on the panel's parchment
+}  // namespace
+
+PopupFrame buildPopupFrame(engine::Group& view, const std::string& title, const std::string& message,
+                           double panelHeight) {
+  PopupFrame f;
+  f.panelHeight = panelHeight;
+  f.dim = engine::newRect(&view, 512, 384, 1024, 768);
+  f.dim->name = "popupDim";
+  f.dim->fill = {0, 0, 0, 0.7f};
+  engine::swallowInput(*f.dim);
+
+  f.panel = getButtonBackground(kPanelWidth, panelHeight);
+  f.panel->x = 512;
+  f.panel->y = kPanelTop + panelHeight / 2;
+  f.panel->name = "popupPanel";
+  view.insert(f.panel);
+
+  auto& display = engine::current().display();
+  engine::TextOptions t = engine::centredText(title, G_font, 36, kInk);
+  t.x = 512;
+  t.y = kPanelTop + 62;
+  t.width = kMessageWrap;
+  f.title = display.newText(&view, t);
+  f.title->name = "popupTitle";
+
+  engine::TextOptions m = engine::centredText(message, G_font, 24, kInk);
+  m.x = 512;
+  m.width = kMessageWrap;
+  f.message = display.newText(&view, m);
+  f.message->name = "popupMessage";
+  // Under the title, its first line at the same place however many lines it wraps to.
+  f.message->anchorY = 0;
+  f.message->y = kPanelTop + 110;
+  return f;
+}
+
+std::shared_ptr<engine::widget::Button> newTextButton(engine::Group& view, double x, double y,
+                                                      const std::string& label, const std::string& id,
+                                                      std::function<void()> onRelease) {
+  engine::widget::ButtonOptions o;
+  o.x = x;
+  o.y = y;
+  o.width = kTextButtonWidth;
+  o.height = kTextButtonHeight;
+  o.look = engine::widget::FileLook{"submit_button.png", ""};
+  o.label = {.text = label,
+             .font = G_font,
+             .fontSize = 26,
+             .color = {1, 1, 1, 1},
+             .overColor = {1, 1, 1, 0.6f},
+             .xOffset = 0,
+             .yOffset = 0};
+  o.id = id;
+  o.onRelease = [fn = std::move(onRelease)](const engine::widget::ButtonEvent&) {
+    if (fn) fn();
+  };
+  return engine::widget::newButton(&view, o);
+}
+
+}  // namespace UI
