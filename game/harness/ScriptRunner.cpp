@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "UI/global.h"
+
 namespace harness {
 namespace {
 
@@ -58,6 +60,16 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
   } else if (cmd == "key") {
     if (rest.empty()) return bad("key needs a NAME (enter, backspace, ...)");
     h_.key(rest);
+  } else if (cmd == "popup") {
+    // The connectivity popups, which no screen opens without a failing backend call.
+    if (rest == "connectivityError") {
+      G_showConnectivityErrorPopup();
+    } else if (rest == "connectivityRetry") {
+      G_showConnectivityRetryPopup({}, {});
+    } else {
+      return bad("popup needs connectivityError or connectivityRetry");
+    }
+    h_.frame();
   } else if (cmd == "shot") {
     // Names only: a script never writes outside its shots directory.
     if (!safeShotName(rest)) return bad("shot needs a NAME of letters, digits, '-', '_' or '.'");

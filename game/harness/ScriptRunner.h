@@ -3,7 +3,7 @@
 //
 // One command a line; '#' starts a comment:
 //   wait MS  |  tap X Y  |  press X Y  |  move X Y  |  release X Y  |  tapname NAME
-//   type TEXT  |  key NAME  |  shot NAME
+//   type TEXT  |  key NAME  |  shot NAME  |  popup connectivityError  |  popup connectivityRetry
 // At the end it saves DIR/final.png and DIR/tree.json.
 #include <filesystem>
 #include <string>

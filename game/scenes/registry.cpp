@@ -1,12 +1,27 @@
 #include "scenes/registry.h"
 
+#include "UI/kirvoPopup.h"
+#include "UI/kirvoRetryPopup.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/0_splash/scene.h"
+#include "scenes/1_create_user/scene.h"
+#include "scenes/2_menu_main/scene.h"
 
 namespace scenes {
 
+namespace {
+template <class S>
+void add(engine::SceneManager& manager, const char* path) {
+  manager.registerScene(path, [] { return std::make_unique<S>(); });
+}
+}  // namespace
+
 void registerAll(engine::SceneManager& manager) {
-  manager.registerScene("scenes/0_splash/scene", [] { return std::make_unique<splash::Scene>(); });
+  add<splash::Scene>(manager, "scenes/0_splash/scene");
+  add<create_user::Scene>(manager, "scenes/1_create_user/scene");
+  add<menu_main::Scene>(manager, "scenes/2_menu_main/scene");
+  add<UI::KirvoPopup>(manager, "UI/kirvoPopup");
+  add<UI::KirvoRetryPopup>(manager, "UI/kirvoRetryPopup");
 }
 
 }  // namespace scenes
