@@ -29,6 +29,14 @@ bool collect(DisplayObject& obj, const Affine& parentToContent, Point p, std::ve
   return true;
 }
 
+// Whether hit-testing could still reach the object: it and every group above it take hits.
+bool reachable(const DisplayObject& obj) {
+  for (const DisplayObject* o = &obj; o; o = o->parent()) {
+    if (!o->acceptsHits()) return false;
+  }
+  return true;
+}
+
 // Holds the objects alive while listeners run: a listener may remove any of them.
 std::vector<std::shared_ptr<DisplayObject>> pin(const std::vector<DisplayObject*>& hits) {
   std::vector<std::shared_ptr<DisplayObject>> out;
@@ -122,9 +130,9 @@ void InputDispatcher::deliver(const Pending& p) {
     focus_.erase(p.id);
     if (p.phase == TouchEvent::ended) {
       const double d = std::hypot(p.x - start.xStart, p.y - start.yStart);
-      // What took the release and removed itself doing so (a popup closing at once) took the tap with it:
-      // otherwise the tap would fall through to whatever the removal uncovered.
-      const bool takerGone = taker && taker->isRemoved();
+      // What took the release and then went away (a popup closing at once, a button hiding itself) takes
+      // the tap with it: otherwise the tap would fall through to whatever it uncovered.
+      const bool takerGone = taker && !reachable(*taker);
       if (!takerGone && d <= tapMaxDistance && p.timeMs - start.startMs <= tapMaxDurationMs) {
         deliverTap(p.x, p.y, p.timeMs);
       }

@@ -42,7 +42,7 @@ struct TapEvent {
 // A touch focused on an object (setFocus) sends all its later phases to that object alone. A tap is a touch
 // that ends within tapMaxDistance of where it began and within tapMaxDurationMs; it is hit-tested at the
 // release point and given to tap listeners after the touch's "ended". When the object that took the "ended"
-// was removed by it, the touch yields no tap.
+// was removed, hidden or made transparent by it, the touch yields no tap.
 class InputDispatcher {
  public:
   explicit InputDispatcher(std::shared_ptr<Group> root);

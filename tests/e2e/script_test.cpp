@@ -27,7 +27,8 @@ TEST_F(ScriptFixture, ReplaysCommandsAndSavesShotsAndTheTree) {
   harness::Harness h(opts());
   harness::ScriptRunner r(h, shots);
   auto res = r.run("# a comment\nwait 200\nshot first   # trailing comment\ntap 512 384\npress 10 10\nmove 20 20\n"
-                   "release 20 20\ntype abc\nkey enter\n\ntapname loadingText\nwait 100\n");
+                   "release 20 20\nwait 500\n\ntapname kirvoTextFieldInput\ntype abc\nkey enter\n"
+                   "popup connectivityError\nwait 100\n");
   ASSERT_TRUE(res.ok) << res.line << ": " << res.error;
   EXPECT_TRUE(fs::exists(shots / "first.png"));
   EXPECT_TRUE(fs::exists(shots / "final.png"));
@@ -35,8 +36,9 @@ TEST_F(ScriptFixture, ReplaysCommandsAndSavesShotsAndTheTree) {
   auto tree = nlohmann::json::parse(in, nullptr, false);
   ASSERT_FALSE(tree.is_discarded());
   EXPECT_EQ(tree["name"], "stage");
-  EXPECT_NE(tree.dump().find("loadingText"), std::string::npos);
-  EXPECT_GE(h.engine().frameTimeMs(), 300);
+  EXPECT_NE(tree.dump().find("\"abc\""), std::string::npos);  // typed into the account screen's field
+  EXPECT_EQ(h.engine().scenes()->overlayName(), "UI/kirvoPopup");
+  EXPECT_GE(h.engine().frameTimeMs(), 800);
 }
 
 TEST_F(ScriptFixture, StopsWithTheLineOfABadCommand) {
@@ -51,6 +53,7 @@ TEST_F(ScriptFixture, StopsWithTheLineOfABadCommand) {
       {"wait soon\n", 1, "wait needs"},
       {"tapname nothingHere\n", 1, "no visible display object named 'nothingHere'"},
       {"shot ../escape\n", 1, "shot needs a NAME"},
+      {"popup bank\n", 1, "popup needs connectivityError or connectivityRetry"},
   };
   for (const auto& c : cases) {
     harness::Harness h(opts());

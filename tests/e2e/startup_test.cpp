@@ -112,7 +112,9 @@ TEST(Startup, ALaunchNotificationIsStoredBeforeTheSplashRoutes) {
   EXPECT_EQ((*pending)["title"], "T");
   EXPECT_EQ((*pending)["message"], "M");
   h.wait(100);
-  EXPECT_EQ(h.engine().scenes()->currentSceneName(), "scenes/0_splash/scene");
+  // The splash has routed on by now (no account here), the message still stored for the map.
+  EXPECT_EQ(h.engine().scenes()->currentSceneName(), "scenes/1_create_user/scene");
+  EXPECT_TRUE(h.stored(scripts::localStorage::Keys.pendingNotification).has_value());
   EXPECT_EQ(h.engine().push().cancelled, 1);
 }
 
@@ -136,8 +138,11 @@ TEST(Startup, BadResourcesAndStoresDoNotStopTheApp) {
   o.documents = docs;
   {
     harness::Harness h(o);
-    h.wait(1000);
+    h.frame();
     ASSERT_NE(h.find("loadingText"), nullptr);
+    h.wait(1000);
+    // Nothing could be stored, so no account: it goes on to account creation all the same.
+    EXPECT_EQ(h.engine().scenes()->shownSceneName(), "scenes/1_create_user/scene");
     EXPECT_TRUE(h.shot(docs / "shot.png"));
   }
   fs::remove_all(empty);

@@ -1,6 +1,7 @@
 // Which objects a touch reaches, in what order, and how consumption, focus, multitouch and taps behave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -352,6 +353,51 @@ TEST(Taps, HitTestedAtReleaseConsumedStopsAndRepeatsCount) {
                                              "bottom:tap1", "top:began", "bottom:began", "top:ended", "bottom:ended",
                                              "top:tap2", "bottom:tap2"}))
       << "a quick second tap in the same place counts two";
+}
+
+// A tap belongs to what took its release: once that went away while handling it, nothing beneath gets the tap.
+TEST(Taps, NoTapFallsThroughWhatTookTheReleaseAndWentAway) {
+  struct Row {
+    const char* what;
+    std::function<void(Group& popup, Rect& button)> onRelease;
+    bool tapReachesFloor;
+  };
+  const Row rows[] = {
+      {"stays (taps and touches are apart)", [](Group&, Rect&) {}, true},
+      {"its popup removed", [](Group& popup, Rect&) { popup.removeSelf(); }, false},
+      {"itself removed", [](Group&, Rect& button) { button.removeSelf(); }, false},
+      {"itself hidden", [](Group&, Rect& button) { button.isVisible = false; }, false},
+      {"its popup made transparent", [](Group& popup, Rect&) { popup.alpha = 0; }, false},
+      {"hidden but hit-testable", [](Group&, Rect& button) { button.isVisible = false, button.isHitTestable = true; },
+       true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Scene s;
+    s.rect("floor", 512, 384, 1024, 768, true);
+    auto popup = newGroup(s.root.get());
+    auto button = newRect(popup.get(), 100, 100, 50, 50);
+    button->name = "button";
+    Rect* b = button.get();
+    Group* p = popup.get();
+    button->addTouchListener([&, b, p](TouchEvent& e) {
+      if (e.phase == TouchEvent::ended) row.onRelease(*p, *b);
+      return true;
+    });
+    button.reset();
+    popup.reset();
+    s.touch(0, TouchEvent::began, 100, 100);
+    s.touch(0, TouchEvent::ended, 100, 100);
+    EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "floor:tap1"), row.tapReachesFloor ? 1 : 0);
+    EXPECT_EQ(std::count(s.log.begin(), s.log.end(), "floor:began"), 0);
+  }
+  // Nothing took the release: the tap goes where it lands, as ever.
+  Scene s;
+  s.rect("floor", 512, 384, 1024, 768, true);
+  s.rect("decal", 100, 100, 50, 50, false);
+  s.touch(0, TouchEvent::began, 100, 100);
+  s.touch(0, TouchEvent::ended, 100, 100);
+  EXPECT_EQ(s.log.back(), "floor:tap1");
 }
 
 TEST(SdlInput, MouseAndFingersBecomeTouchesInContentCoordinates) {

@@ -283,6 +283,118 @@ TEST(TextField, PlaceholderShowsWhileEmpty) {
   EXPECT_EQ(f->shownText().text(), "Name");
 }
 
+// The caret moves by whole characters; typing goes in at it and both deletions work around it.
+TEST(TextField, EditingAtTheCaret) {
+  FieldRig r;
+  auto f = r.field(512, 200);
+  f->focus();
+  r.keys().injectText("a\xC3\xA9" "c");  // aéc
+  struct Step {
+    const char* text;  // typed, or null for a key
+    const char* key;
+    const char* event;  // "" for none
+    int caret;
+  };
+  const Step steps[] = {
+      {nullptr, "left", "", 2},
+      {nullptr, "left", "", 1},
+      {"X", nullptr, "editing[a\xC3\xA9" "c->aX\xC3\xA9" "c +X -0 @1]", 2},
+      {nullptr, "delete", "editing[aX\xC3\xA9" "c->aXc + -1 @2]", 2},
+      {nullptr, "backspace", "editing[aXc->ac + -1 @1]", 1},
+      {nullptr, "home", "", 0},
+      {nullptr, "backspace", "", 0},  // nothing before the caret
+      {nullptr, "left", "", 0},
+      {nullptr, "end", "", 2},
+      {nullptr, "delete", "", 2},  // nothing after it
+      {nullptr, "right", "", 2},
+      {"\xE6\x97\xA5", nullptr, "editing[ac->ac\xE6\x97\xA5 +\xE6\x97\xA5 -0 @2]", 3},
+  };
+  for (const auto& s : steps) {
+    r.log.clear();
+    if (s.text) {
+      r.keys().injectText(s.text);
+    } else {
+      r.keys().injectKey(s.key);
+    }
+    EXPECT_EQ(r.log.empty() ? "" : r.log.back(), s.event) << (s.text ? s.text : s.key);
+    EXPECT_EQ(f->caretPosition(), s.caret) << (s.text ? s.text : s.key);
+  }
+  f->setText("new");
+  EXPECT_EQ(f->caretPosition(), 3);
+  f->setCaretPosition(99);
+  EXPECT_EQ(f->caretPosition(), 3);
+  f->setCaretPosition(-4);
+  EXPECT_EQ(f->caretPosition(), 0);
+}
+
+TEST(TextField, CaretStandsAfterTheCharactersBeforeIt) {
+  if (!std::filesystem::exists(qvtest::kWidgetFace)) GTEST_SKIP() << "fonts-noto-cjk is not installed";
+  FieldRig r;
+  auto f = r.field(512, 200);
+  f->focus();
+  r.keys().injectText("WWWW");
+  const double atEnd = f->caret().x;
+  r.keys().injectKey("left");
+  r.keys().injectKey("left");
+  const double inMiddle = f->caret().x;
+  r.keys().injectKey("home");
+  const double atStart = f->caret().x;
+  EXPECT_LT(atStart, inMiddle);
+  EXPECT_LT(inMiddle, atEnd);
+  EXPECT_NEAR(inMiddle - atStart, atEnd - inMiddle, 1.5);  // equal letters, equal steps
+  EXPECT_NEAR(atStart, f->shownText().x + 1, 1.5);         // left-aligned: the text starts where the caret is
+}
+
+// An input method composes at the caret; only its commit is typed text.
+TEST(TextField, CompositionShowsAtTheCaretAndOnlyItsCommitIsTyped) {
+  FieldRig r;
+  auto f = r.field(512, 200);
+  f->focus();
+  r.keys().injectText("ab");
+  r.keys().injectKey("left");
+  r.log.clear();
+  r.keys().injectComposition("ni", 2);
+  EXPECT_EQ(f->composition(), "ni");
+  EXPECT_EQ(f->text(), "ab");
+  EXPECT_EQ(f->shownText().text(), "anib");
+  EXPECT_TRUE(f->compositionUnderline().isVisible);
+  r.keys().injectKey("backspace");  // the input method's own key while it composes
+  r.keys().injectKey("left");
+  EXPECT_EQ(f->text(), "ab");
+  EXPECT_EQ(f->caretPosition(), 1);
+  EXPECT_TRUE(r.log.empty()) << "composing is not editing";
+  r.keys().injectComposition("\xE4\xBD\xA0", 1);  // 你
+  r.keys().injectText("\xE4\xBD\xA0");
+  EXPECT_EQ(r.log, (std::vector<std::string>{"editing[ab->a\xE4\xBD\xA0" "b +\xE4\xBD\xA0 -0 @1]"}));
+  EXPECT_EQ(f->composition(), "");
+  EXPECT_FALSE(f->compositionUnderline().isVisible);
+  EXPECT_EQ(f->caretPosition(), 2);
+  // A composition abandoned by an empty one, or by losing the focus, leaves the text alone.
+  r.keys().injectComposition("x", 1);
+  r.keys().injectComposition("", 0);
+  EXPECT_EQ(f->shownText().text(), "a\xE4\xBD\xA0" "b");
+  r.keys().injectComposition("y", 1);
+  f->blur();
+  EXPECT_EQ(f->composition(), "");
+  EXPECT_EQ(f->text(), "a\xE4\xBD\xA0" "b");
+}
+
+TEST(TextField, FurtherListenersHearEveryEventAfterTheFirst) {
+  FieldRig r;
+  auto f = r.field(512, 200, "first:");
+  std::vector<std::string> more;
+  const int id = f->addInputListener([&](const TextFieldEvent& e) { more.push_back(describe(e)); });
+  f->focus();
+  r.keys().injectText("q");
+  EXPECT_EQ(r.log, (std::vector<std::string>{"first:began[]", "first:editing[->q +q -0 @0]"}));
+  EXPECT_EQ(more, (std::vector<std::string>{"began[]", "editing[->q +q -0 @0]"}));
+  EXPECT_TRUE(f->removeInputListener(id));
+  EXPECT_FALSE(f->removeInputListener(id));
+  r.keys().injectText("r");
+  EXPECT_EQ(more.size(), 2u);
+  EXPECT_EQ(r.log.size(), 3u);
+}
+
 // The keyboard tells the holder it lost the focus, once, and only when someone else took it.
 TEST(Keyboard, BlurGoesToThePreviousHolderOnly) {
   Keyboard k;
