@@ -1,6 +1,7 @@
 // The splash: what it shows, what it stores once, and where it sends the player.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "engine/display/Image.h"
@@ -101,6 +102,12 @@ TEST_F(SplashTest, AStoredSessionGoesToTheMapAtOnceThoughTheBackendIsDown) {
   s.h.wait(800);
   EXPECT_EQ(s.shown(), "scenes/2_menu_main/scene");
   EXPECT_EQ(s.h.engine().scenes()->overlayName(), "");
+  // The pass and both downloads went out, none of them waited for.
+  std::vector<std::string> sent;
+  for (const auto& r : s.net->requests()) sent.push_back(r.request.url.substr(r.request.url.rfind('/') + 1));
+  for (const char* call : {"downloadMyItems", "downloadHighScores3", "downloadAchievements"}) {
+    EXPECT_NE(std::find(sent.begin(), sent.end(), call), sent.end()) << call;
+  }
   s.h.wait(3000);  // whatever the background work meets, the player sees no popup
   EXPECT_EQ(s.h.engine().scenes()->overlayName(), "");
   EXPECT_EQ(s.shown(), "scenes/2_menu_main/scene");

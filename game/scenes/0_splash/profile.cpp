@@ -1,15 +1,19 @@
 #include "scenes/0_splash/profile.h"
 
+#include "scripts/achievements.h"
+#include "scripts/highScoresStorage.h"
 #include "scripts/user.h"
 
 namespace scenes::splash::profile {
 
 void migrateLevelLocks() { scripts::user::upgradeLevelLockedVariables(); }
 
-// The score storage and the achievements are not part of the game yet: until they are, there is nothing to
-// ready or to synchronise.
-void loadScoreStorage() {}
+void loadScoreStorage() { scripts::highScoresStorage::load(); }
 
-void startBackgroundSync() {}
+void startBackgroundSync() {
+  scripts::highScoresStorage::trySyncScores();
+  scripts::highScoresStorage::downloadHighScores();
+  scripts::achievements::downloadAchievements();
+}
 
 }  // namespace scenes::splash::profile
