@@ -200,8 +200,10 @@ std::vector<Param> remoteRowParams(const json& remote, std::size_t place) {
   if (!gold) gold = wholeNumberIn(member("gold"));
   const std::string rank = remote.contains("rank") && !remote["rank"].is_null() ? member("rank") : "100+";
   const std::string zero = "0";
+  std::string localId = "-";  // appended, not "-" + text: GCC 12 at -O3 misreads that as an overlapping copy
+  localId += std::to_string(place);
   return {member("id"),         member("userid"),    member("user"),      member("score"),
-          member("level"),      std::int64_t{1},     "-" + std::to_string(place), gold.value_or(0),
+          member("level"),      std::int64_t{1},     localId,             gold.value_or(0),
           rank,                 member("rangedType"), zero,              member("meleeType"),
           zero,                 member("yangType"),  zero,                member("yingType"),
           zero,                 member("armourType"), zero};
