@@ -48,7 +48,14 @@ test('unknown functions are failures to the client', async () => {
   assert.equal(succeeded(body), false);
 });
 
-test('a request body far beyond any honest one is turned away', async () => {
-  const { status } = await call('CreateUser2', { username: 'big', password: 'x'.repeat(1024 * 1024) });
+test('a request body far beyond any honest one is turned away before it is read', async () => {
+  let status;
+  try {
+    ({ status } = await call('CreateUser2', { username: 'big', password: 'x'.repeat(1024 * 1024) }));
+  } catch (e) {
+    // The server may answer and close while the body is still on its way: the upload then breaks off.
+    assert.match(String(e.cause && e.cause.code), /ECONNRESET|EPIPE|UND_ERR_SOCKET/, String(e.cause || e));
+    return;
+  }
   assert.equal(status, 413);
 });
