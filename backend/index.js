@@ -25,6 +25,21 @@ function required(name) {
 const closed = { find: {}, count: {}, get: {}, create: {}, update: {}, delete: {}, addField: {}, protectedFields: {} };
 const lockedClasses = ['_User', '_Installation', '_Role', '_Session'].map((className) => ({ className, classLevelPermissions: closed }));
 
+// Account creation and restores are the only calls without a session: each address may make so many of
+// them a minute (QUORVEL_ACCOUNT_CALLS_PER_MINUTE, 0 for no limit).
+function accountRateLimits() {
+  const perMinute = Number(process.env.QUORVEL_ACCOUNT_CALLS_PER_MINUTE ?? 600);
+  if (!Number.isInteger(perMinute) || perMinute <= 0) return [];
+  return ['CreateUser2', 'getUserAccountFromGPGS', 'getUserAccountFromGC'].map((name) => ({
+    requestPath: `/functions/${name}`,
+    requestTimeWindow: 60000,
+    requestCount: perMinute,
+    errorResponseMessage: 'Too many accounts were asked for from here. Please try again in a minute.',
+    // Parse exempts 127.0.0.1 unless told otherwise; no cloud code of ours calls these functions itself.
+    includeInternalRequests: true,
+  }));
+}
+
 async function main() {
   const port = Number(required('QUORVEL_PORT'));
   const mount = '/1';
@@ -60,6 +75,7 @@ async function main() {
       signupUsernameTaken: 'silly',
     },
     mountGraphQL: false,
+    rateLimit: accountRateLimits(),
     // The largest honest request is a store receipt of a few kilobytes.
     maxUploadSize: '256kb',
     // The game stores no files, and the safer of Parse's coming defaults are taken now.

@@ -1,6 +1,6 @@
 'use strict';
-// A server started without the two public keys accepts no restore, no link and no koban pack, even with
-// signatures the development keys make.
+// Servers started with other settings than backend/run's: without the two public keys, and with a low
+// limit on account calls.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const crypto = require('crypto');
@@ -37,17 +37,31 @@ async function startServer(env) {
   throw new Error('the second server did not start');
 }
 
-test('without QUORVEL_GAME_SERVICES_PUBLIC_KEY and QUORVEL_STORE_PUBLIC_KEY nothing is verified', async (t) => {
-  const env = { ...process.env, QUORVEL_MASTER_KEY: crypto.randomBytes(16).toString('hex') };
-  delete env.QUORVEL_GAME_SERVICES_PUBLIC_KEY;
-  delete env.QUORVEL_STORE_PUBLIC_KEY;
+// A second server on the same database with some settings changed; stopped when the test ends.
+async function serverWith(t, changes) {
+  const env = { ...process.env, QUORVEL_MASTER_KEY: crypto.randomBytes(16).toString('hex'), ...changes };
+  for (const [k, v] of Object.entries(changes)) if (v === undefined) delete env[k];
   const { child, url } = await startServer(env);
   t.after(() => child.kill('SIGTERM'));
-  const post = async (name, params, token) => {
+  return async (name, params, token) => {
     const headers = token ? { ...keyHeaders, 'X-Parse-Session-Token': token } : keyHeaders;
     const r = await fetch(`${url}1/functions/${name}`, { method: 'POST', headers, body: JSON.stringify(params) });
-    return r.json();
+    return { status: r.status, ...(await r.json()) };
   };
+}
+
+test('account calls from one address are limited per minute; calls with a session are not', async (t) => {
+  const post = await serverWith(t, { QUORVEL_ACCOUNT_CALLS_PER_MINUTE: '3' });
+  const replies = [];
+  for (let i = 0; i < 4; i++) replies.push(await post('CreateUser2', { username: uniqueName(), password: password() }));
+  assert.deepEqual(replies.map((r) => r.status), [200, 200, 200, 429]);
+  assert.equal(replies[3].error, 'Too many accounts were asked for from here. Please try again in a minute.');
+  const token = replies[0].result.sessionToken;
+  for (let i = 0; i < 5; i++) assert.equal((await post('getMyGold', { dummy: 'dummy' }, token)).status, 200);
+});
+
+test('without QUORVEL_GAME_SERVICES_PUBLIC_KEY and QUORVEL_STORE_PUBLIC_KEY nothing is verified', async (t) => {
+  const post = await serverWith(t, { QUORVEL_GAME_SERVICES_PUBLIC_KEY: undefined, QUORVEL_STORE_PUBLIC_KEY: undefined });
 
   const created = await post('CreateUser2', { username: uniqueName(), password: password() });
   const token = created.result.sessionToken;
@@ -69,5 +83,5 @@ test('without QUORVEL_GAME_SERVICES_PUBLIC_KEY and QUORVEL_STORE_PUBLIC_KEY noth
   const receipt = JSON.stringify({ store: 'desktop', productId: 'a.koban_1000', transactionId: identifier });
   const bought = await post('buyGoldGoogle', { productIdentifier: 'a.koban_1000', receipt, signature: sign('store', receipt), identifier }, token);
   assert.equal(bought.error, 'The purchase could not be verified.');
-  assert.deepEqual(await post('getMyGold', { dummy: 'dummy' }, token), { result: 0 });
+  assert.deepEqual(await post('getMyGold', { dummy: 'dummy' }, token), { status: 200, result: 0 });
 });
