@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ClearedEnv.h"
+
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -51,29 +53,9 @@ TEST(SecureRandom, UniformStaysInRangeAndVaries) {
   EXPECT_GT(seen.size(), 30u);
 }
 
-// Clears an environment variable for one test and puts back what it held: the suite may run under
-// backend/run, which sets QUORVEL_BACKEND_URL for the integration tests.
-class ClearedEnv {
- public:
-  explicit ClearedEnv(const char* name) : name_(name) {
-    if (const char* v = std::getenv(name)) saved_ = v;
-    ::unsetenv(name);
-  }
-  ~ClearedEnv() {
-    if (saved_) ::setenv(name_, saved_->c_str(), 1);
-    else ::unsetenv(name_);
-  }
-  ClearedEnv(const ClearedEnv&) = delete;
-  ClearedEnv& operator=(const ClearedEnv&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
-};
-
 TEST(Settings, FileValuesAndEnvironmentOverrides) {
-  const ClearedEnv url("QUORVEL_BACKEND_URL");
-  const ClearedEnv retries("QUORVEL_RETRIES");
+  const qvtest::ClearedEnv url("QUORVEL_BACKEND_URL");
+  const qvtest::ClearedEnv retries("QUORVEL_RETRIES");
   EXPECT_EQ(engine::Settings::envName("backendUrl"), "QUORVEL_BACKEND_URL");
   EXPECT_EQ(engine::Settings::envName("passPhrase"), "QUORVEL_PASS_PHRASE");
   engine::Settings s;

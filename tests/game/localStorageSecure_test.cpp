@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ClearedEnv.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -100,8 +102,8 @@ TEST_F(ItemStore, AnEditedOrForeignCellReadsAsZero) {
 }
 
 TEST_F(ItemStore, WithoutAPassPhraseNothingIsKeptInClear) {
+  const qvtest::ClearedEnv fromTheSettings("QUORVEL_PASS_PHRASE");
   engine_->settings().set("passPhrase", nullptr);
-  if (std::getenv("QUORVEL_PASS_PHRASE")) GTEST_SKIP() << "the environment sets the phrase here";
   secure::write("shuriken", 20);
   EXPECT_EQ(secure::read("shuriken"), 0);
   EXPECT_FALSE(std::filesystem::exists(db()));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ClearedEnv.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,8 +73,8 @@ TEST_F(ParseClient, PostsTheRecordToTheNamedFunctionWithTheSharedHeaders) {
 }
 
 TEST_F(ParseClient, ARootWithoutItsSlashStillAddressesTheFunctions) {
+  const qvtest::ClearedEnv fromTheSettings("QUORVEL_BACKEND_URL");
   engine_->settings().set("backendUrl", "https://elsewhere.test/app");
-  if (std::getenv("QUORVEL_BACKEND_URL")) GTEST_SKIP() << "the environment decides the backend here";
   parse::load();
   EXPECT_EQ(parse::functionUrl("getMyGold"), "https://elsewhere.test/app/1/functions/getMyGold");
 }
