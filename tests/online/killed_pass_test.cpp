@@ -13,6 +13,7 @@
 #include "LiveBackend.h"
 #include "client/ChildProcess.h"
 #include "engine/net_test_server.h"
+#include "scripts/achievements.h"
 #include "scripts/user.h"
 
 namespace online {
@@ -70,8 +71,9 @@ TEST_P(KilledPass, TheNextPassLosesNothingAndCreditsNothingTwice) {
     ASSERT_EQ(createAccount(*device, randomPlayerName()), "");
     nettest::RefusingPort closed;
     device->useBackend(closed.url("/"));
-    // Eight uploads: four runs, three purchases and a level, all sent at once by the pass.
-    for (int i = 0; i < 4; ++i) finishRun(1 + i % 2, 10 + i, ledger);
+    // Nine uploads: four runs, three purchases, a level and a claimed reward, all sent at once by the pass.
+    for (int i = 0; i < 4; ++i) finishRun(1 + i % 2, 20 + i, ledger);
+    ASSERT_TRUE(claim(scripts::achievements::Keys().FirstSteps, ledger));
     buy("shuriken", ledger);
     buy("mitsutama", ledger);
     buy("revivePower", ledger);
@@ -116,6 +118,7 @@ TEST_P(KilledPass, TheNextPassLosesNothingAndCreditsNothingTwice) {
   ASSERT_TRUE(runPass(*device));
   EXPECT_EQ(pendingRecords(), 0);
   EXPECT_FALSE(scripts::user::isAnyLevelNotUploaded());
+  EXPECT_FALSE(scripts::achievements::anyUnUploadedAchievements());
   EXPECT_EQ(readHoldings(), expectedHoldings(ledger));
 }
 

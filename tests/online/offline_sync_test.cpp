@@ -1,9 +1,10 @@
-// A player who buys, unlocks and plays without a connection, then reaches the backend: the pass uploads
+// A player who buys, unlocks, plays and claims an achievement without a connection, then reaches the backend: the pass uploads
 // every record once and the backend's download gives back exactly what the device showed.
 #include <gtest/gtest.h>
 
 #include "LiveBackend.h"
 #include "engine/net_test_server.h"
+#include "scripts/achievements.h"
 #include "scripts/highScoresStorage.h"
 #include "scripts/localStorageSecure.h"
 #include "scripts/user.h"
@@ -24,6 +25,7 @@ TEST_F(OfflineSync, WhatWasDoneOfflineUploadsOnceAndTheDownloadRestoresTheSameHo
   nettest::RefusingPort closed;
   device->useBackend(closed.url("/"));
   finishRun(1, 40, ledger);
+  ASSERT_TRUE(claim(scripts::achievements::Keys().FirstSteps, ledger));
   buy("shuriken", ledger);
   buy("mitsutama", ledger);
   unlock(3, ledger);
@@ -34,6 +36,7 @@ TEST_F(OfflineSync, WhatWasDoneOfflineUploadsOnceAndTheDownloadRestoresTheSameHo
   ASSERT_EQ(shown, expectedHoldings(ledger)) << "the device applies every change at once";
   EXPECT_EQ(pendingRecords(), 5);
   EXPECT_TRUE(scripts::user::isAnyLevelNotUploaded());
+  EXPECT_TRUE(scripts::achievements::anyUnUploadedAchievements());
 
   // Offline a pass confirms nothing and downloads nothing.
   EXPECT_FALSE(runPass(*device, 300));
@@ -44,6 +47,7 @@ TEST_F(OfflineSync, WhatWasDoneOfflineUploadsOnceAndTheDownloadRestoresTheSameHo
   ASSERT_TRUE(runPass(*device)) << "every upload confirmed, then the download";
   EXPECT_EQ(pendingRecords(), 0);
   EXPECT_FALSE(scripts::user::isAnyLevelNotUploaded());
+  EXPECT_FALSE(scripts::achievements::anyUnUploadedAchievements());
   EXPECT_EQ(readHoldings(), shown);
 
   // With nothing pending the backend's values win over the device's, so they must be its own.

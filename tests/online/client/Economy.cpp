@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "scripts/achievements.h"
 #include "scripts/highScoresStorage.h"
 #include "scripts/localStorage.h"
 #include "scripts/localStorageSecure.h"
@@ -148,8 +149,19 @@ void finishRun(int level, int coins, Ledger& ledger, std::string_view weapon, in
   }
   scripts::user::writeGold(scripts::user::readGold() + coins);
   scripts::highScoresStorage::writeHighScore(run);
+  scripts::achievements::checkAfterLevelComplete(level, run.score, coins, 0);
   ledger.gold += coins;
   ++ledger.runs;
+}
+
+bool claim(const std::string& identifier, Ledger& ledger) {
+  namespace ach = scripts::achievements;
+  if (ach::state(identifier) != ach::AchievementState::Unlocked) return false;
+  for (const auto& a : ach::getAchievements()) {
+    if (a.id == identifier) ledger.gold += a.reward;
+  }
+  ach::claimAchievement(identifier, {});
+  return true;
 }
 
 int pendingRecords() {

@@ -55,9 +55,14 @@ void buy(std::string_view itemKey, Ledger& ledger);
 // Levels 2 to 5, at the level map's prices.
 void unlock(int level, Ledger& ledger);
 int levelPrice(int level);
-// A finished run: its kobans join the balance and the run is stored for upload, as the end of a run does.
+// A finished run: its kobans join the balance, the run is stored for upload and the achievement rules are
+// tested, as the end of a run does. It scores 200 + 50 per koban, so 17 kobans earn the first achievement.
 // `weapon`, when given, is the equipped weapon whose count changed by `weaponDelta` during the run.
 void finishRun(int level, int coins, Ledger& ledger, std::string_view weapon = {}, int weaponDelta = 0);
+
+// Claims the reward of an achievement a run unlocked, as the achievements popup does; false when it was
+// not waiting to be claimed.
+bool claim(const std::string& identifier, Ledger& ledger);
 
 // Records waiting for their upload: score rows and purchase rows.
 int pendingRecords();
