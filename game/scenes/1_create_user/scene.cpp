@@ -56,6 +56,14 @@ void Scene::create(engine::SceneEvent& event) {
     }
   });
 
+  // The field draws above everything, popups included: it steps aside while one is open.
+  addFrameListener([this](const engine::FrameEvent&) {
+    if (!field_.field) return;
+    const bool popup = !manager().overlayName().empty();
+    if (popup && field_.field->isFocused()) field_.field->blur();
+    field_.field->isVisible = !popup;
+  });
+
   engine::TextOptions t = engine::centredText("Enter the name of your Kirvo", G_font, 30, {1, 1, 1, 1});
   t.x = 512;
   t.y = 310;

@@ -62,9 +62,15 @@ void Scene::refresh() {
   while (board.numChildren() > 0) board.child(0)->removeSelf();
 
   const double bottom = G_displayBottom;
+  // The player's name on a plaque under the logo.
+  auto plaque = getButtonBackground(320, 66);
+  plaque->name = "mapNamePlaque";
+  plaque->x = 512;
+  plaque->y = G_displayTop + 165;
+  board.insert(plaque);
   auto name = store::read(store::Keys.user);
-  label(board, name && name->is_string() ? name->get<std::string>() : std::string(), 34, 512, G_displayTop + 160,
-        {1, 0.95f, 0.8f, 1}, "mapPlayerName");
+  label(board, name && name->is_string() ? name->get<std::string>() : std::string(), 30, 512, G_displayTop + 165,
+        kParchmentInk, "mapPlayerName");
 
   // The purse, top right.
   mainFrame(board, "RGBA8888", "qz_PopUp_KobanIcon_PlayerKobanAmount", 51, 51, 860, G_displayTop + 46);
