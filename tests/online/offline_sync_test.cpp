@@ -6,6 +6,7 @@
 #include "engine/net_test_server.h"
 #include "scripts/achievements.h"
 #include "scripts/highScoresStorage.h"
+#include "scripts/localStorage.h"
 #include "scripts/localStorageSecure.h"
 #include "scripts/user.h"
 
@@ -62,23 +63,29 @@ TEST_F(OfflineSync, WhatWasDoneOfflineUploadsOnceAndTheDownloadRestoresTheSameHo
   EXPECT_EQ(readHoldings(), shown);
 }
 
-TEST_F(OfflineSync, AnotherPlayersRecordsNeverMeetThisOne) {
-  Ledger first, second;
-  {
-    auto device = start(0);
+TEST_F(OfflineSync, TheSameLocalIdsFromAnotherAccountAreNoRepeats) {
+  struct Player {
+    int level, coins;
+    const char* item;
+  };
+  const Player players[] = {{1, 30, "shuriken"}, {2, 9, "mitsutama"}};
+  namespace ls = scripts::localStorage;
+  std::optional<nlohmann::json> installId;
+  for (int n = 0; n < 2; ++n) {
+    auto device = start(n);
+    // One installation id and local ids 1 and 1 for both: only the account tells their records apart.
+    if (installId) {
+      ls::write(ls::Keys.installID, *installId);
+    } else {
+      installId = ls::read(ls::Keys.installID);
+    }
     ASSERT_EQ(createAccount(*device, randomPlayerName()), "");
-    finishRun(1, 30, first);
-    buy("shuriken", first);
+    Ledger ledger;
+    finishRun(players[n].level, players[n].coins, ledger);
+    buy(players[n].item, ledger);
     ASSERT_TRUE(runPass(*device));
-    EXPECT_EQ(readHoldings(), expectedHoldings(first));
+    EXPECT_EQ(readHoldings(), expectedHoldings(ledger)) << "player " << n;
   }
-  // The same local ids (1 and 1) on another device and account.
-  auto device = start(1);
-  ASSERT_EQ(createAccount(*device, randomPlayerName()), "");
-  finishRun(2, 9, second);
-  buy("mitsutama", second);
-  ASSERT_TRUE(runPass(*device));
-  EXPECT_EQ(readHoldings(), expectedHoldings(second));
 }
 
 }  // namespace
