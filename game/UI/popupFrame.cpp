@@ -46,6 +46,12 @@ PopupFrame buildPopupFrame(engine::Group& view, const std::string& title, const 
   return f;
 }
 
+engine::widget::ButtonLabel buttonLabel(const std::string& text, engine::Color color) {
+  engine::Color over = color;
+  over.a *= 0.6f;
+  return {.text = text, .font = G_font, .fontSize = 26, .color = color, .overColor = over, .xOffset = 0, .yOffset = 0};
+}
+
 std::shared_ptr<engine::widget::Button> newTextButton(engine::Group& view, double x, double y,
                                                       const std::string& label, const std::string& id,
                                                       std::function<void()> onRelease) {
@@ -55,13 +61,7 @@ std::shared_ptr<engine::widget::Button> newTextButton(engine::Group& view, doubl
   o.width = kTextButtonWidth;
   o.height = kTextButtonHeight;
   o.look = engine::widget::FileLook{"submit_button.png", ""};
-  o.label = {.text = label,
-             .font = G_font,
-             .fontSize = 26,
-             .color = {1, 1, 1, 1},
-             .overColor = {1, 1, 1, 0.6f},
-             .xOffset = 0,
-             .yOffset = 0};
+  o.label = buttonLabel(label, {1, 1, 1, 1});
   o.id = id;
   o.onRelease = [fn = std::move(onRelease)](const engine::widget::ButtonEvent&) {
     if (fn) fn();

@@ -9,9 +9,7 @@
 #include "engine/display/Shapes.h"
 #include "engine/display/Text.h"
 
-namespace engine::widget {
-class Button;
-}
+#include "engine/widget/Button.h"
 
 namespace UI {
 
@@ -38,6 +36,9 @@ struct PopupFrame {
 
 PopupFrame buildPopupFrame(engine::Group& view, const std::string& title, const std::string& message,
                            double panelHeight);
+
+// A button label in the body font, dimmed while pressed.
+engine::widget::ButtonLabel buttonLabel(const std::string& text, engine::Color color);
 
 // A text button centred at x, y; `onRelease` runs when a touch that began on it ends over it.
 std::shared_ptr<engine::widget::Button> newTextButton(engine::Group& view, double x, double y,

@@ -40,6 +40,17 @@ struct FieldRig : qvtest::WidgetRig {
     return newTextField(o);
   }
   Keyboard& keys() { return eng->keyboard(); }
+  // Types the text, or presses the key when there is none; the one event it gave, or "" for none.
+  std::string step(const char* text, const char* key) {
+    log.clear();
+    if (text) {
+      keys().injectText(text);
+    } else {
+      keys().injectKey(key);
+    }
+    EXPECT_LE(log.size(), 1u) << (text ? text : key);
+    return log.empty() ? "" : log.back();
+  }
 };
 
 TEST(TextField, TypingDeletingAndSubmittingInOrder) {
@@ -63,17 +74,7 @@ TEST(TextField, TypingDeletingAndSubmittingInOrder) {
       {"\n\t", nullptr, ""},  // controls only: nothing typed
       {nullptr, "tab", ""},  // keys a one-line field does not use
   };
-  for (const auto& s : steps) {
-    r.log.clear();
-    if (s.text) {
-      r.keys().injectText(s.text);
-    } else {
-      r.keys().injectKey(s.key);
-    }
-    const std::string got = r.log.empty() ? "" : r.log.back();
-    EXPECT_EQ(got, s.event) << (s.text ? s.text : s.key);
-    EXPECT_LE(r.log.size(), 1u);
-  }
+  for (const auto& s : steps) EXPECT_EQ(r.step(s.text, s.key), s.event) << (s.text ? s.text : s.key);
   EXPECT_EQ(f->text(), "ab");
   r.log.clear();
   r.keys().injectKey("enter");
@@ -310,13 +311,7 @@ TEST(TextField, EditingAtTheCaret) {
       {"\xE6\x97\xA5", nullptr, "editing[ac->ac\xE6\x97\xA5 +\xE6\x97\xA5 -0 @2]", 3},
   };
   for (const auto& s : steps) {
-    r.log.clear();
-    if (s.text) {
-      r.keys().injectText(s.text);
-    } else {
-      r.keys().injectKey(s.key);
-    }
-    EXPECT_EQ(r.log.empty() ? "" : r.log.back(), s.event) << (s.text ? s.text : s.key);
+    EXPECT_EQ(r.step(s.text, s.key), s.event) << (s.text ? s.text : s.key);
     EXPECT_EQ(f->caretPosition(), s.caret) << (s.text ? s.text : s.key);
   }
   f->setText("new");

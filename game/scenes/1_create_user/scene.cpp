@@ -2,6 +2,7 @@
 
 #include "UI/global.h"
 #include "UI/kirvoLoadingSpinner.h"
+#include "UI/popupFrame.h"
 #include "UI/popupParams.h"
 #include "engine/core/Engine.h"
 #include "engine/display/DialogParts.h"
@@ -78,13 +79,7 @@ void Scene::create(engine::SceneEvent& event) {
     o.width = 226;
     o.height = 64;
     o.look = engine::widget::SheetLook{*look, info->getFrameIndex("qz_Golden_Button").value_or(1), 0};
-    o.label = {.text = shared().texts[75],
-               .font = G_font,
-               .fontSize = 26,
-               .color = {0.3f, 0.16f, 0.02f, 1},
-               .overColor = {0.3f, 0.16f, 0.02f, 0.6f},
-               .xOffset = 0,
-               .yOffset = 0};
+    o.label = UI::buttonLabel(shared().texts[75], {0.3f, 0.16f, 0.02f, 1});
     o.id = "createUserSubmit";
     o.onRelease = [this](const engine::widget::ButtonEvent&) { submit(); };
     engine::widget::newButton(&view, o);
