@@ -5,7 +5,7 @@
 //   sync_client --documents DIR [--resources DIR] create
 //       makes an account; prints {"objectId": ...}
 //   sync_client --documents DIR [--resources DIR] script RUNS PURCHASES
-//       with the backend out of reach, finishes RUNS runs, buys PURCHASES items and unlocks level 2;
+//       out of the backend's reach, finishes RUNS runs, buys PURCHASES items and unlocks level 2;
 //       prints the ledger of what that must add up to on the backend
 //   sync_client --documents DIR [--resources DIR] pass [--on-go]
 //       runs synchronisation passes until one downloads (at most 5); prints {"synced": bool, "passes": n,
@@ -49,8 +49,6 @@ int create(online::Installation& installation) {
 }
 
 int script(online::Installation& installation, int runs, int purchases) {
-  nettest::RefusingPort closed;
-  installation.useBackend(closed.url("/"));
   online::Ledger ledger;
   for (int i = 0; i < runs; ++i) {
     // Every fifth run used shurikens, and the first picked some up.
@@ -71,11 +69,14 @@ constexpr int kMaxPasses = 5;
 // Frames for one pass: enough for many installations sharing one server.
 constexpr int kPassFrames = 200000;
 
-int pass(online::Installation& installation, bool onGo) {
+int pass(online::Installation& installation, bool onGo, const std::string& backendUrl) {
   if (onGo) {
+    // The app's own start-up pass went nowhere; only the measured one reaches the backend.
+    installation.settle();
     std::cout << "ready" << std::endl;
     std::string go;
     if (!std::getline(std::cin, go)) return 1;
+    installation.useBackend(backendUrl);
   }
   // A pass whose uploads did not all get an answer (a busy server lets some wait past the request time
   // limit) leaves them pending, and the game tries again at its next pass; so does the driver.
@@ -111,9 +112,15 @@ int main(int argc, char** argv) {
   // No window and no sound device: this is a client without a player.
   ::setenv("SDL_VIDEODRIVER", "dummy", 0);
   ::setenv("SDL_AUDIODRIVER", "dummy", 0);
-  online::Installation installation(documents, online::backendUrlFromEnvironment(), resources);
+  // The offline script, and a pass that waits for its signal, start out of the backend's reach: the app
+  // starts a pass of its own when it opens with an account.
+  const bool onGo = rest[0] == "pass" && rest.size() == 2 && rest[1] == "--on-go";
+  nettest::RefusingPort closed;
+  const bool offline = rest[0] == "script" || onGo;
+  const std::string backendUrl = online::backendUrlFromEnvironment();  // before the installation sets its own
+  online::Installation installation(documents, offline ? closed.url("/") : backendUrl, resources);
   if (rest[0] == "create" && rest.size() == 1) return create(installation);
-  if (rest[0] == "pass" && rest.size() <= 2) return pass(installation, rest.size() == 2 && rest[1] == "--on-go");
+  if (rest[0] == "pass" && (rest.size() == 1 || onGo)) return pass(installation, onGo, backendUrl);
   if (rest[0] == "script" && rest.size() == 3) return script(installation, std::atoi(rest[1].c_str()), std::atoi(rest[2].c_str()));
   return usage();
 }
