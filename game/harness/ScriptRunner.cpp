@@ -1,8 +1,13 @@
 #include "harness/ScriptRunner.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include "engine/core/Time.h"
 
 #include "UI/global.h"
 
@@ -29,6 +34,18 @@ bool safeShotName(const std::string& name) {
   return name != "." && name != "..";
 }
 
+// Game time runs as fast as it can, but a live backend answers in real time: while a request is out, frames
+// pass at the real rate, so a script's "wait" also gives the server that long to reply.
+void waitFrames(Harness& h, double ms) {
+  for (engine::Ticks left = engine::msToTicks(ms); left > 0;) {
+    const engine::Ticks step = std::min(left, engine::kTicksPerFrame);
+    const bool waitingForReplies = h.engine().http().pending() > 0;
+    h.wait(engine::ticksToMs(step));
+    if (waitingForReplies) std::this_thread::sleep_for(std::chrono::microseconds(step * 1000 / engine::kTicksPerMs));
+    left -= step;
+  }
+}
+
 }  // namespace
 
 ScriptResult ScriptRunner::command(const std::string& raw) {
@@ -45,7 +62,7 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
     double ms = 0;
     std::string extra;
     if (!(in >> ms) || (in >> extra) || ms < 0) return bad("wait needs one duration in ms");
-    h_.wait(ms);
+    waitFrames(h_, ms);
   } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
     if (!twoNumbers(in, x, y)) return bad(cmd + " needs X Y in content units");
     if (cmd == "tap") h_.tap(x, y);

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "engine/net_test_server.h"
 #include "harness/Harness.h"
 #include "harness/ScriptRunner.h"
+#include "support/ClearedEnv.h"
 
 namespace fs = std::filesystem;
 
@@ -64,4 +69,29 @@ TEST_F(ScriptFixture, StopsWithTheLineOfABadCommand) {
     EXPECT_NE(res.error.find(c.says), std::string::npos) << res.error;
   }
   EXPECT_FALSE(fs::exists(shots / ".." / "escape.png"));
+}
+
+// Game time in a script runs faster than real time, but a live backend answers in real time: a script's wait
+// must give a slow reply its due, or a scripted sign-up against a real server would never finish.
+TEST_F(ScriptFixture, AWaitLetsASlowBackendReplyArriveInRealTime) {
+  nettest::TestHttpServer server([](const nettest::SeenRequest& r) {
+    nettest::CannedReply reply;
+    if (r.target.ends_with("/functions/CreateUser2")) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(600));
+      reply.body = R"({"result":{"sessionToken":"r:slow","objectId":"o1","username":"Kiku",)"
+                   R"("Level2Unlocked":false,"Level3Unlocked":false,"Level4Unlocked":false,)"
+                   R"("Level5Unlocked":false,"Level6Unlocked":false,"Level7Unlocked":false}})";
+    } else {
+      reply.body = R"({"error":"not here"})";
+    }
+    return reply;
+  });
+  const qvtest::ClearedEnv keep("QUORVEL_BACKEND_URL");
+  ::setenv("QUORVEL_BACKEND_URL", server.url("/").c_str(), 1);
+  harness::Harness h(opts());
+  harness::ScriptRunner r(h, shots);
+  auto res = r.run("wait 900\ntapname kirvoTextFieldInput\ntype Kiku\ntapname createUserSubmit\nwait 2000\n");
+  ASSERT_TRUE(res.ok) << res.line << ": " << res.error;
+  EXPECT_EQ(h.stored("sessionToken"), nlohmann::json("r:slow"));
+  EXPECT_EQ(h.engine().scenes()->shownSceneName(), "scenes/2_menu_main/scene");
 }
