@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -9,7 +8,7 @@
 #include "engine/net_test_server.h"
 #include "harness/Harness.h"
 #include "harness/ScriptRunner.h"
-#include "support/ClearedEnv.h"
+#include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 
@@ -86,8 +85,7 @@ TEST_F(ScriptFixture, AWaitLetsASlowBackendReplyArriveInRealTime) {
     }
     return reply;
   });
-  const qvtest::ClearedEnv keep("QUORVEL_BACKEND_URL");
-  ::setenv("QUORVEL_BACKEND_URL", server.url("/").c_str(), 1);
+  const qvtest::ScopedEnv backend("QUORVEL_BACKEND_URL", server.url("/"));
   harness::Harness h(opts());
   harness::ScriptRunner r(h, shots);
   auto res = r.run("wait 900\ntapname kirvoTextFieldInput\ntype Kiku\ntapname createUserSubmit\nwait 2000\n");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/ClearedEnv.h"
+#include "support/ScopedEnv.h"
 
 #include <cstdlib>
 #include <map>
@@ -54,8 +54,8 @@ TEST(SecureRandom, UniformStaysInRangeAndVaries) {
 }
 
 TEST(Settings, FileValuesAndEnvironmentOverrides) {
-  const qvtest::ClearedEnv url("QUORVEL_BACKEND_URL");
-  const qvtest::ClearedEnv retries("QUORVEL_RETRIES");
+  const qvtest::ScopedEnv url("QUORVEL_BACKEND_URL");
+  const qvtest::ScopedEnv retries("QUORVEL_RETRIES");
   EXPECT_EQ(engine::Settings::envName("backendUrl"), "QUORVEL_BACKEND_URL");
   EXPECT_EQ(engine::Settings::envName("passPhrase"), "QUORVEL_PASS_PHRASE");
   engine::Settings s;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/ClearedEnv.h"
+#include "support/ScopedEnv.h"
 
 #include <filesystem>
 #include <string>
@@ -102,7 +102,7 @@ TEST_F(ItemStore, AnEditedOrForeignCellReadsAsZero) {
 }
 
 TEST_F(ItemStore, WithoutAPassPhraseNothingIsKeptInClear) {
-  const qvtest::ClearedEnv fromTheSettings("QUORVEL_PASS_PHRASE");
+  const qvtest::ScopedEnv fromTheSettings("QUORVEL_PASS_PHRASE");
   engine_->settings().set("passPhrase", nullptr);
   secure::write("shuriken", 20);
   EXPECT_EQ(secure::read("shuriken"), 0);

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/ClearedEnv.h"
+#include "support/ScopedEnv.h"
 
 #include <optional>
 #include <string>
@@ -73,7 +73,7 @@ TEST_F(ParseClient, PostsTheRecordToTheNamedFunctionWithTheSharedHeaders) {
 }
 
 TEST_F(ParseClient, ARootWithoutItsSlashStillAddressesTheFunctions) {
-  const qvtest::ClearedEnv fromTheSettings("QUORVEL_BACKEND_URL");
+  const qvtest::ScopedEnv fromTheSettings("QUORVEL_BACKEND_URL");
   engine_->settings().set("backendUrl", "https://elsewhere.test/app");
   parse::load();
   EXPECT_EQ(parse::functionUrl("getMyGold"), "https://elsewhere.test/app/1/functions/getMyGold");

@@ -16,25 +16,12 @@ std::string backendUrlFromEnvironment() {
   return url ? url : "";
 }
 
-ScopedEnv::ScopedEnv(std::string name, const std::string& value) : name_(std::move(name)) {
-  if (const char* old = std::getenv(name_.c_str())) old_ = old;
-  ::setenv(name_.c_str(), value.c_str(), 1);
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (old_) {
-    ::setenv(name_.c_str(), old_->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
-}
-
 Installation::Installation(std::filesystem::path documents, const std::string& backendUrl,
                            std::filesystem::path resources)
     : documents_(std::move(documents)) {
   std::filesystem::create_directories(documents_);
   // The settings give the environment the last word, so the address is set there before the app reads it.
-  backend_ = std::make_unique<ScopedEnv>("QUORVEL_BACKEND_URL", backendUrl);
+  backend_ = std::make_unique<qvtest::ScopedEnv>("QUORVEL_BACKEND_URL", backendUrl);
   harness::HarnessOptions options;
   options.documents = documents_;
   options.resources = std::move(resources);
@@ -53,7 +40,7 @@ Installation::~Installation() {
 
 void Installation::useBackend(const std::string& url) {
   backend_.reset();
-  backend_ = std::make_unique<ScopedEnv>("QUORVEL_BACKEND_URL", url);
+  backend_ = std::make_unique<qvtest::ScopedEnv>("QUORVEL_BACKEND_URL", url);
   scripts::parse::load();
 }
 

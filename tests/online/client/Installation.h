@@ -9,6 +9,7 @@
 #include <string>
 
 #include "harness/Harness.h"
+#include "support/ScopedEnv.h"
 
 namespace online {
 
@@ -18,19 +19,6 @@ std::string backendUrlFromEnvironment();
 inline constexpr const char* kNeedsBackend =
     "QUORVEL_BACKEND_URL is not set: the online tests talk to a live backend; run them under backend/run "
     "(./test does), e.g. backend/run ctest --test-dir build -L online";
-
-// Sets an environment variable for as long as it lives, then puts the old value (or its absence) back.
-class ScopedEnv {
- public:
-  ScopedEnv(std::string name, const std::string& value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 // Enough frames for any exchange with a local backend, also under the sanitizers on a busy machine: the
 // budget only ends a test that would otherwise hang, it measures nothing.
@@ -60,7 +48,7 @@ class Installation {
 
  private:
   std::filesystem::path documents_;
-  std::unique_ptr<ScopedEnv> backend_;
+  std::unique_ptr<qvtest::ScopedEnv> backend_;
   std::unique_ptr<harness::Harness> harness_;
 };
 
