@@ -6,11 +6,13 @@
 #include "engine/display/DialogParts.h"
 #include "engine/display/Display.h"
 #include "globals.h"
-#include "scenes/0_splash/profile.h"
+#include "scripts/achievements.h"
 #include "scripts/audioController.h"
+#include "scripts/highScoresStorage.h"
 #include "scripts/localStorage.h"
 #include "scripts/readcsv.h"
 #include "scripts/spriteSheetController.h"
+#include "scripts/user.h"
 #include "shared.h"
 
 namespace scenes::splash {
@@ -60,8 +62,8 @@ void Scene::show(engine::SceneEvent& event) {
   auto& audio = *shared().audioController;
   audio.loadAllAudio([](double progress) { engine::log::print("splash: audio %.0f%%", progress * 100); });
   audio.updateVolume();
-  profile::migrateLevelLocks();
-  profile::loadScoreStorage();
+  scripts::user::upgradeLevelLockedVariables();
+  scripts::highScoresStorage::load();
   if (!store::read(store::Keys.installID)) store::write(store::Keys.installID, generateRandomPassword());
 
   auto* scenes = engine::current().scenes();
@@ -69,7 +71,10 @@ void Scene::show(engine::SceneEvent& event) {
     scenes->gotoScene(kCreateUserScene, {.effect = "fade"});
     return;
   }
-  profile::startBackgroundSync();
+  // Started, not awaited: the map opens at once and failures stay silent.
+  scripts::highScoresStorage::trySyncScores();
+  scripts::highScoresStorage::downloadHighScores();
+  scripts::achievements::downloadAchievements();
   // Players who have seen the first tutorial are spared the jump tutorial.
   if (store::read(store::Keys.instructions1Shown)) store::write(store::Keys.jumpTutorialShown, true);
   scenes->gotoScene(kMenuMainScene, {.effect = "fade"});
