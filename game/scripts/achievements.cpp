@@ -86,8 +86,7 @@ std::vector<std::string> identifiersIn(AchievementState s) {
 }
 
 std::int64_t storedWhole(std::string_view key) {
-  auto v = read(key);
-  return v ? wholeNumber(*v).value_or(0) : 0;
+  return countOf(read(key));
 }
 
 }  // namespace

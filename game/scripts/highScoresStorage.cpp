@@ -128,8 +128,7 @@ std::vector<HighScoreRow> selectRows(const std::vector<std::string_view>& column
 
 // A stored counter of the local store; absent or not a whole number counts as 0.
 std::int64_t storedCount(std::string_view key) {
-  auto v = localStorage::read(key);
-  return v ? wholeNumber(*v).value_or(0) : 0;
+  return countOf(localStorage::read(key));
 }
 
 std::int64_t raise(std::string_view key) {

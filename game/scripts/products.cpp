@@ -189,8 +189,7 @@ std::optional<std::int64_t> cellNumber(const engine::sql::Cell& cell) {
 }
 
 std::int64_t storedCounter() {
-  auto stored = localStorage::read(localStorage::Keys.uploadedProductsLocalID);
-  return stored ? wholeNumber(*stored).value_or(0) : 0;
+  return countOf(localStorage::read(localStorage::Keys.uploadedProductsLocalID));
 }
 
 }  // namespace

@@ -75,8 +75,7 @@ bool isOpen(LevelLockState state) {
 }
 
 std::int64_t readGold() {
-  auto stored = localStorage::read(localStorage::Keys.gold);
-  return stored ? wholeNumber(*stored).value_or(0) : 0;
+  return countOf(localStorage::read(localStorage::Keys.gold));
 }
 
 void writeGold(std::int64_t gold) { localStorage::write(localStorage::Keys.gold, gold); }

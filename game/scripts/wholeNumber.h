@@ -26,4 +26,9 @@ inline std::optional<std::int64_t> wholeNumber(const nlohmann::json& value) {
   return std::nullopt;
 }
 
+// A stored counter or balance: absent, or anything but a whole number, counts as 0.
+inline std::int64_t countOf(const std::optional<nlohmann::json>& stored) {
+  return stored ? wholeNumber(*stored).value_or(0) : 0;
+}
+
 }  // namespace scripts
