@@ -48,3 +48,8 @@ struct DeadPopupParams {
   std::function<void()> callback{};                  // the map runs its popup queue again a second later
   std::function<void()> callbackFromAchievements{};  // the map's achievements badge refresh
 };
+
+// What the village market is entered with.
+struct ShopSceneParams {
+  bool gotoBank = false;  // open the bank at once
+};

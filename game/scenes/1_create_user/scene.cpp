@@ -1,5 +1,8 @@
 #include "scenes/1_create_user/scene.h"
 
+#include <cstdio>
+#include <ctime>
+
 #include "UI/global.h"
 #include "UI/kirvoLoadingSpinner.h"
 #include "UI/popupFrame.h"
@@ -8,6 +11,7 @@
 #include "engine/display/DialogParts.h"
 #include "engine/widget/Button.h"
 #include "globals.h"
+#include "nameGenerator/nameGenerator.h"
 #include "scripts/spriteSheetController.h"
 #include "scripts/user.h"
 #include "shared.h"
@@ -26,7 +30,6 @@ void showMessage(UI::PopupParams params) {
 }
 
 void onCreated(const scripts::parse::Reply& reply) {
-  UI::kirvoLoadingSpinner::hide();
   const auto& texts = shared().texts;
   switch (reply.outcome) {
     case scripts::parse::Outcome::NoReply: G_showConnectivityErrorPopup(); break;
@@ -38,6 +41,11 @@ void onCreated(const scripts::parse::Reply& reply) {
 }
 
 }  // namespace
+
+bool hideKeyboard() {
+  engine::current().keyboard().clearFocus();
+  return true;
+}
 
 void Scene::create(engine::SceneEvent& event) {
   auto& view = event.view;
@@ -51,10 +59,11 @@ void Scene::create(engine::SceneEvent& event) {
   }
   field_ = UI::newKirvoTextField({.x = 512, .top = 186, .width = 687, .height = 80});
   view.insert(field_.group);
-  field_.field->addInputListener([](const engine::widget::TextFieldEvent& e) {
-    if (e.phase == engine::widget::TextFieldEvent::ended || e.phase == engine::widget::TextFieldEvent::submitted) {
-      engine::current().keyboard().clearFocus();
-    }
+  field_.field->addInputListener([this](const engine::widget::TextFieldEvent& e) {
+    using P = engine::widget::TextFieldEvent;
+    // The name that was sent stays in the field until the backend has answered.
+    if (signingUp_ && e.phase == P::editing && field_.field) field_.field->setText(e.oldText);
+    if (e.phase == P::ended || e.phase == P::submitted) hideKeyboard();
   });
 
   // The field draws above everything, popups included: it steps aside while one is open.
@@ -69,21 +78,41 @@ void Scene::create(engine::SceneEvent& event) {
   t.x = 512;
   t.y = 310;
   engine::current().display().newText(&view, t)->name = "createUserTitle";
+  const auto& texts = shared().texts;
 
-  // The golden button carries the submit text; it answers taps on its own picture.
-  if (auto look = sheets.getSpriteSheetFromImageName("NameScreen", "RGBA8888", "qz_Golden_Button")) {
-    const auto info = sheets.getSpriteInfoFromImageName("NameScreen", "RGBA8888", "qz_Golden_Button");
-    engine::widget::ButtonOptions o;
-    o.x = 512;
-    o.y = 400;
-    o.width = 226;
-    o.height = 64;
-    o.look = engine::widget::SheetLook{*look, info->getFrameIndex("qz_Golden_Button").value_or(1), 0};
-    o.label = UI::buttonLabel(shared().texts[75], {0.3f, 0.16f, 0.02f, 1});
-    o.id = "createUserSubmit";
-    o.onRelease = [this](const engine::widget::ButtonEvent&) { submit(); };
-    engine::widget::newButton(&view, o);
-  }
+  // The two golden buttons answer taps on their own pictures, without a click.
+  goldenButton(view, 382, texts[165], "createUserRandom", [this] { randomName(); });
+  goldenButton(view, 642, texts[75], "createUserSubmit", [this] { submit(); });
+
+  // The way back to an account made on another device, through the platform's game services.
+  const bool android = engine::current().device().platformName == "Android";
+  engine::TextOptions l = engine::centredText(texts[android ? 114 : 120], G_font, 22, {1, 0.92f, 0.6f, 1});
+  l.x = 382;
+  l.y = 462;
+  auto link = engine::current().display().newText(&view, l);
+  link->name = "createUserRestore";
+  link->addTapListener([](engine::TapEvent&) {
+    restoreAccount();
+    return true;
+  });
+}
+
+void Scene::goldenButton(engine::Group& view, double x, const std::string& text, const char* id,
+                         std::function<void()> action) {
+  auto& sheets = *shared().spriteSheetController;
+  auto look = sheets.getSpriteSheetFromImageName("NameScreen", "RGBA8888", "qz_Golden_Button");
+  if (!look) return;
+  const auto info = sheets.getSpriteInfoFromImageName("NameScreen", "RGBA8888", "qz_Golden_Button");
+  engine::widget::ButtonOptions o;
+  o.x = x;
+  o.y = 400;
+  o.width = 226;
+  o.height = 64;
+  o.look = engine::widget::SheetLook{*look, info->getFrameIndex("qz_Golden_Button").value_or(1), 0};
+  o.label = UI::buttonLabel(text, {0.3f, 0.16f, 0.02f, 1});
+  o.id = id;
+  o.onRelease = [fn = std::move(action)](const engine::widget::ButtonEvent&) { fn(); };
+  engine::widget::newButton(&view, o);
 }
 
 void Scene::show(engine::SceneEvent& event) {
@@ -99,15 +128,43 @@ void Scene::hide(engine::SceneEvent& event) {
 }
 
 void Scene::submit() {
-  if (!field_.field) return;
+  if (!field_.field || signingUp_) return;
   const std::string name = field_.field->text();
   const auto& texts = shared().texts;
   if (name.empty() || name.size() > kMaxNameBytes) {
     showMessage({.title = texts[76], .message = texts[name.empty() ? 77 : 78]});
     return;
   }
+  field_.field->blur();
+  signingUp_ = true;
   UI::kirvoLoadingSpinner::show();
-  scripts::user::create({.username = name, .password = generateRandomPassword()}, onCreated);
+  std::weak_ptr<bool> alive = alive_;
+  scripts::user::create({.username = name, .password = generateRandomPassword()},
+                        [this, alive](const scripts::parse::Reply& reply) {
+                          UI::kirvoLoadingSpinner::hide();
+                          if (alive.lock()) signingUp_ = false;
+                          onCreated(reply);
+                        });
+}
+
+std::int64_t Scene::nowSeconds() {
+  auto& e = engine::current();
+  // A scripted run keeps its own time, so that its names come out the same at every replay.
+  if (e.manualClock()) return kScriptedEpoch + static_cast<std::int64_t>(e.frameTimeMs() / 1000);
+  return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+void Scene::randomName() {
+  if (!field_.field || signingUp_) return;
+  engine::current().random().seed(static_cast<std::uint64_t>(nowSeconds()));
+  nameGenerator::open();
+  field_.field->setText(nameGenerator::generateName(female_));
+  female_ = !female_;
+  nameGenerator::close();
+}
+
+void Scene::restoreAccount() {
+  std::fprintf(stderr, "quorvel: restoring an account through the game services is not available in this build\n");
 }
 
 }  // namespace scenes::create_user

@@ -1,0 +1,47 @@
+#include "UI/screens.h"
+
+#include <cstdio>
+
+#include "engine/core/Engine.h"
+#include "scripts/spriteSheetController.h"
+#include "shared.h"
+
+namespace UI {
+
+bool openOverlay(const std::string& path, engine::OverlayOptions options) {
+  auto* scenes = engine::current().scenes();
+  if (scenes && scenes->showOverlay(path, std::move(options))) return true;
+  std::fprintf(stderr, "quorvel: cannot open %s: no such screen in this build\n", path.c_str());
+  return false;
+}
+
+bool openModal(const std::string& path, std::any params) {
+  engine::OverlayOptions o;
+  o.effect = "fade";
+  o.timeMs = kPopupFadeMs;
+  o.isModal = true;
+  o.params = std::move(params);
+  return openOverlay(path, std::move(o));
+}
+
+bool goTo(const std::string& path, engine::GotoOptions options) {
+  auto* scenes = engine::current().scenes();
+  if (scenes && scenes->gotoScene(path, std::move(options))) return true;
+  std::fprintf(stderr, "quorvel: cannot go to %s: no such screen in this build\n", path.c_str());
+  return false;
+}
+
+std::shared_ptr<engine::Image> sheetImage(engine::Group& into, std::string_view sheet, std::string_view format,
+                                          std::string_view frame, double w, double h, double x, double y) {
+  auto* sheets = shared().spriteSheetController.get();
+  if (!sheets) return nullptr;
+  auto img = sheets->getImageFromSpriteSheet(sheet, format, frame, w, h);
+  if (!img) return nullptr;
+  img->name = std::string(frame);
+  img->x = x;
+  img->y = y;
+  into.insert(img);
+  return img;
+}
+
+}  // namespace UI

@@ -1,0 +1,32 @@
+#pragma once
+// What the screens share beyond the popup frame: opening an overlay or going to a scene by path, said on
+// stderr when the path is not there (a screen that is not built in), and pictures of atlas frames placed
+// and named in one call.
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/display/Group.h"
+#include "engine/display/Image.h"
+#include "engine/scene/SceneManager.h"
+
+namespace UI {
+
+// Every popup the screens open themselves opens and closes with a fade of this length.
+inline constexpr double kPopupFadeMs = 100;
+
+// Shows the overlay; false, with a line on stderr, when no module has that path.
+bool openOverlay(const std::string& path, engine::OverlayOptions options);
+// A modal overlay with a fade of kPopupFadeMs and those params.
+bool openModal(const std::string& path, std::any params = {});
+// Goes to the scene; false, with a line on stderr, when no module has that path.
+bool goTo(const std::string& path, engine::GotoOptions options = {});
+
+// A frame of a loaded sheet at the drawn size, centred on x, y, inserted on top of `into` and named after
+// the frame; null (with the sheet controller's own diagnostic) when the frame is missing.
+std::shared_ptr<engine::Image> sheetImage(engine::Group& into, std::string_view sheet, std::string_view format,
+                                          std::string_view frame, double w, double h, double x, double y);
+
+}  // namespace UI
