@@ -16,6 +16,8 @@ std::filesystem::path App::defaultResourceDirectory() {
 
 App::App(AppOptions options) : options_(std::move(options)) {
   shared() = SharedObject{};
+  // Nobody listens to a headless run: it must neither play aloud nor complain about a missing sound card.
+  if (options_.headless) ::setenv("SDL_AUDIODRIVER", "dummy", 0);
   engine::EngineOptions eo;
   eo.headless = options_.headless;
   eo.manualClock = options_.manualClock;

@@ -1,11 +1,11 @@
-// quorvel                      play in a window
-// quorvel --headless [--seed N] [--script FILE] [--shots DIR] [--documents DIR] [--window WxH]
-//         [--locale LANG] [--notification JSON]
+// quorvel [OPTIONS]: plays in a window; --headless replays a script and saves screenshots. --help lists the
+// options.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -23,59 +23,118 @@ struct Args {
   std::optional<engine::Notification> notification;
 };
 
-int usage(const char* why) {
-  std::fprintf(stderr,
-               "quorvel: %s\nusage: quorvel [--headless] [--seed N] [--script FILE] [--shots DIR] "
-               "[--documents DIR] [--window WxH] [--locale LANG] [--notification JSON]\n",
-               why);
+// A whole decimal number filling the text, inside [lo, hi].
+template <class T>
+std::optional<T> wholeNumber(std::string_view text, T lo, T hi) {
+  T n{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < lo || n > hi) return std::nullopt;
+  return n;
+}
+
+// Each option: its name, the placeholder of its value (null for a flag) and what it does with the value. An
+// empty reason means accepted.
+struct Option {
+  const char* name;
+  const char* value;
+  const char* help;
+  std::string (*apply)(Args&, std::string_view);
+};
+
+const Option kOptions[] = {
+    {"--headless", nullptr, "no window: replay a script with the manual clock",
+     [](Args& a, std::string_view) -> std::string {
+       a.headless = true;
+       return {};
+     }},
+    {"--seed", "N", "the gameplay random seed, 0 to 18446744073709551615",
+     [](Args& a, std::string_view v) -> std::string {
+       a.seed = wholeNumber<std::uint64_t>(v, 0, UINT64_MAX);
+       return a.seed ? "" : "--seed needs a whole number from 0 to 18446744073709551615";
+     }},
+    {"--script", "FILE", "the script to replay (headless)",
+     [](Args& a, std::string_view v) -> std::string {
+       a.script = v;
+       return {};
+     }},
+    {"--shots", "DIR", "where the script's screenshots go (headless)",
+     [](Args& a, std::string_view v) -> std::string {
+       a.shots = v;
+       return {};
+     }},
+    {"--documents", "DIR", "the player's data directory in place of the usual one",
+     [](Args& a, std::string_view v) -> std::string {
+       a.documents = v;
+       return {};
+     }},
+    {"--window", "WxH", "the window size, 16 to 8192 each way (default 1024x768)",
+     [](Args& a, std::string_view v) -> std::string {
+       const auto x = v.find('x');
+       auto w = x == std::string_view::npos ? std::nullopt : wholeNumber(v.substr(0, x), 16, 8192);
+       auto h = x == std::string_view::npos ? std::nullopt : wholeNumber(v.substr(x + 1), 16, 8192);
+       if (!w || !h) return "--window needs WIDTHxHEIGHT, each from 16 to 8192";
+       a.width = *w;
+       a.height = *h;
+       return {};
+     }},
+    {"--locale", "LANG", "the language in place of the system's (en, ru, zh-hans, zh-hant, ...)",
+     [](Args& a, std::string_view v) -> std::string {
+       a.locale = v;
+       return {};
+     }},
+    {"--notification", "JSON", "start as if opened from a push message with this custom data",
+     [](Args& a, std::string_view v) -> std::string {
+       auto j = nlohmann::json::parse(v, nullptr, false);
+       if (j.is_discarded() || !j.is_object()) return "--notification needs a JSON object";
+       a.notification = engine::Notification{"remote", j, ""};
+       return {};
+     }},
+};
+
+void printUsage(std::FILE* to) {
+  std::fprintf(to, "usage: quorvel [OPTIONS]\n");
+  for (const Option& o : kOptions) {
+    std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+    std::fprintf(to, "  %-22s %s\n", left.c_str(), o.help);
+  }
+  std::fprintf(to, "  %-22s %s\n", "-h, --help", "this list");
+}
+
+int usageError(const std::string& why) {
+  std::fprintf(stderr, "quorvel: %s\n", why.c_str());
+  printUsage(stderr);
   return 2;
 }
 
+// The parsed options, or the exit status when the program should stop here.
 std::optional<Args> parse(int argc, char** argv, int& status) {
   Args a;
   for (int i = 1; i < argc; ++i) {
-    std::string opt = argv[i];
-    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-    if (opt == "--headless") {
-      a.headless = true;
-      continue;
-    }
-    const char* v = value();
-    if (!v) {
-      status = usage(("missing value for " + opt).c_str());
+    const std::string_view arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      printUsage(stdout);
+      status = 0;
       return std::nullopt;
     }
-    if (opt == "--seed") {
-      char* end = nullptr;
-      a.seed = std::strtoull(v, &end, 10);
-      if (*end) {
-        status = usage("--seed needs a whole number");
+    const Option* option = nullptr;
+    for (const Option& o : kOptions) {
+      if (arg == o.name) option = &o;
+    }
+    if (!option) {
+      status = usageError(arg.rfind('-', 0) == 0 ? "unknown option " + std::string(arg)
+                                                 : "unexpected argument " + std::string(arg));
+      return std::nullopt;
+    }
+    std::string_view value;
+    if (option->value) {
+      if (i + 1 >= argc) {
+        status = usageError("missing value for " + std::string(arg));
         return std::nullopt;
       }
-    } else if (opt == "--script") {
-      a.script = v;
-    } else if (opt == "--shots") {
-      a.shots = v;
-    } else if (opt == "--documents") {
-      a.documents = v;
-    } else if (opt == "--locale") {
-      a.locale = v;
-    } else if (opt == "--window") {
-      if (std::sscanf(v, "%dx%d", &a.width, &a.height) != 2 || a.width < 16 || a.height < 16 || a.width > 8192 ||
-          a.height > 8192) {
-        status = usage("--window needs WIDTHxHEIGHT");
-        return std::nullopt;
-      }
-    } else if (opt == "--notification") {
-      // A push message that opened the app: its custom data as JSON.
-      auto j = nlohmann::json::parse(v, nullptr, false);
-      if (j.is_discarded() || !j.is_object()) {
-        status = usage("--notification needs a JSON object");
-        return std::nullopt;
-      }
-      a.notification = engine::Notification{"remote", j, ""};
-    } else {
-      status = usage(("unknown option " + opt).c_str());
+      value = argv[++i];
+    }
+    if (std::string why = option->apply(a, value); !why.empty()) {
+      status = usageError(why);
       return std::nullopt;
     }
   }
@@ -98,7 +157,11 @@ int runHeadless(const Args& a) {
   harness::ScriptRunner runner(h, a.shots.empty() ? "." : a.shots);
   harness::ScriptResult r = a.script.empty() ? runner.run("") : runner.runFile(a.script);
   if (!r.ok) {
-    std::fprintf(stderr, "quorvel: %s:%d: %s\n", a.script.c_str(), r.line, r.error.c_str());
+    if (r.line > 0) {
+      std::fprintf(stderr, "quorvel: %s:%d: %s\n", a.script.c_str(), r.line, r.error.c_str());
+    } else {
+      std::fprintf(stderr, "quorvel: %s\n", r.error.c_str());
+    }
     return 1;
   }
   return 0;

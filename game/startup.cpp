@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "globals.h"
+#include "scenes/registry.h"
 #include "scripts/audioController.h"
 #include "scripts/gameServicesController.h"
 #include "scripts/parse.h"
@@ -32,7 +33,7 @@ engine::AnalyticsSettings analyticsSettings() {
 
 }  // namespace
 
-void beginapp() { engine::current().scenes()->gotoScene("scenes/0_splash/scene", {}); }
+void beginapp() { engine::current().scenes()->gotoScene(scenes::kSplash, {}); }
 
 namespace startup {
 

@@ -90,14 +90,6 @@ Scene* SceneManager::find(std::string_view path) const {
   return nullptr;
 }
 
-SceneManager::Effect SceneManager::parseEffect(std::string_view name) {
-  if (name.empty()) return Effect::none;
-  if (name == "fade") return Effect::fade;
-  if (name == "crossFade") return Effect::crossFade;
-  log::print("scene: unknown effect \"%.*s\", fading instead", static_cast<int>(name.size()), name.data());
-  return Effect::fade;
-}
-
 std::shared_ptr<const std::any> SceneManager::wrapParams(std::any params) {
   if (!params.has_value()) return nullptr;
   return std::make_shared<const std::any>(std::move(params));
@@ -110,7 +102,7 @@ bool SceneManager::gotoScene(std::string path, GotoOptions options) {
     log::print("scene: no scene \"%s\"", path.c_str());
     return false;
   }
-  Effect effect = parseEffect(options.effect);
+  Effect effect = options.effect;
   const double ms = options.timeMs.value_or(kDefaultSceneTransitionMs);
   if (ms <= 0) effect = Effect::none;
   current_ = path;
@@ -320,7 +312,7 @@ bool SceneManager::showOverlay(std::string path, OverlayOptions options) {
   send(*ov->scene, &Scene::create, "", ov->params);
   if (!stillShowing()) return true;
 
-  Effect effect = parseEffect(options.effect);
+  Effect effect = options.effect;
   const double ms = options.timeMs.value_or(kDefaultSceneTransitionMs);
   if (ms <= 0) effect = Effect::none;
   auto& view = ov->scene->view_;
@@ -361,7 +353,7 @@ bool SceneManager::hideOverlay(HideOverlayOptions options) {
   }
   if (!isOverlay(serial)) return true;  // its hide "will" replaced or removed it
 
-  Effect effect = parseEffect(options.effect);
+  Effect effect = options.effect;
   const double ms = options.timeMs.value_or(kDefaultSceneTransitionMs);
   if (effect == Effect::none || ms <= 0) {
     finishOverlayHide(serial);

@@ -35,21 +35,25 @@ class Transitions;
 
 inline constexpr double kDefaultSceneTransitionMs = 500;
 
+// How a scene or overlay comes and goes. A switch: fade goes out over half the time, then in; crossFade does
+// both at once. An overlay fades in (either fade) or out over the whole time.
+enum class SceneEffect { none, fade, crossFade };
+
 struct GotoOptions {
-  std::string effect;  // "" none; "fade": out over half the time, then in; "crossFade": both at once
+  SceneEffect effect = SceneEffect::none;
   std::optional<double> timeMs{};  // default kDefaultSceneTransitionMs
   std::any params{};               // empty: the scene gets no params
 };
 
 struct OverlayOptions {
-  std::string effect;  // "" none; "fade" (or "crossFade"): the overlay fades in over the time
+  SceneEffect effect = SceneEffect::none;
   std::optional<double> timeMs{};
   bool isModal = false;  // a blocker under the overlay takes every touch and tap
   std::any params{};
 };
 
 struct HideOverlayOptions {
-  std::string effect;  // "" none; "fade"
+  SceneEffect effect = SceneEffect::none;
   std::optional<double> timeMs{};
 };
 
@@ -95,13 +99,13 @@ class SceneManager {
   bool showOverlay(std::string path, OverlayOptions options = {});
   // False when there is no overlay or it is already being hidden.
   bool hideOverlay(HideOverlayOptions options = {});
-  bool hideOverlay(std::string effect, double timeMs) { return hideOverlay({std::move(effect), timeMs}); }
+  bool hideOverlay(SceneEffect effect, double timeMs) { return hideOverlay({effect, timeMs}); }
 
   // The live scene by path (the overlay included), or null.
   Scene* find(std::string_view path) const;
 
  private:
-  enum class Effect { none, fade, crossFade };
+  using Effect = SceneEffect;
   struct Pending {
     std::string path;
     Effect effect;
@@ -112,7 +116,6 @@ class SceneManager {
   struct Switch;
   struct Overlay;
 
-  static Effect parseEffect(std::string_view name);
   static std::shared_ptr<const std::any> wrapParams(std::any params);
 
   void onFrame();

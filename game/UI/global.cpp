@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/widget/Button.h"
 #include "engine/widget/NineSlice.h"
+#include "scenes/registry.h"
 #include "scripts/audioController.h"
 #include "scripts/secureText.h"
 #include "shared.h"
@@ -62,7 +63,7 @@ std::shared_ptr<engine::DisplayObject> makeTouchArea(const std::shared_ptr<engin
 void showModal(const char* path, UI::PopupParams params) {
   if (auto* audio = shared().audioController.get()) audio->pause();
   engine::OverlayOptions o;
-  o.effect = "fade";
+  o.effect = engine::SceneEffect::fade;
   o.isModal = true;
   o.params = std::move(params);
   engine::current().scenes()->showOverlay(path, std::move(o));
@@ -82,12 +83,12 @@ std::shared_ptr<engine::DisplayObject> G_makeButtonSound(const std::shared_ptr<e
 
 void G_showConnectivityErrorPopup() {
   const auto& texts = shared().texts;
-  showModal("UI/kirvoPopup", {.title = texts[111], .message = texts[112], .buttonText = texts[113]});
+  showModal(scenes::kPopup, {.title = texts[111], .message = texts[112], .buttonText = texts[113]});
 }
 
 void G_showConnectivityRetryPopup(std::function<void()> callbackClose, std::function<void()> callbackRetry) {
   const auto& texts = shared().texts;
-  showModal("UI/kirvoRetryPopup", {.title = texts[111],
+  showModal(scenes::kRetryPopup, {.title = texts[111],
                                    .message = texts[112],
                                    .callbackClose = std::move(callbackClose),
                                    .callbackRetry = std::move(callbackRetry)});

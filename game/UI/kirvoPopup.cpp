@@ -21,7 +21,7 @@ void KirvoPopup::close() {
   // timer falling due in one frame.
   if (closing_) return;
   closing_ = true;
-  manager().hideOverlay("fade", kPopupCloseMs);
+  manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
   if (auto fn = params_.callback) fn();  // a copy: the callback may open a popup that replaces this one
 }
 

@@ -16,7 +16,7 @@ void KirvoRetryPopup::create(engine::SceneEvent& event) {
   const auto& texts = shared().texts;
   newTextButton(event.view, 512 - kButtonOffset, frame.buttonY(), texts[147], "retryPopupClose", [this] {
     if (auto fn = params_.callbackClose) return fn();
-    manager().hideOverlay("fade", kPopupCloseMs);
+    manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
   });
   newTextButton(event.view, 512 + kButtonOffset, frame.buttonY(), texts[148], "retryPopupRetry", [this] {
     if (auto fn = params_.callbackRetry) fn();

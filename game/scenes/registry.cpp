@@ -17,11 +17,11 @@ void add(engine::SceneManager& manager, const char* path) {
 }  // namespace
 
 void registerAll(engine::SceneManager& manager) {
-  add<splash::Scene>(manager, "scenes/0_splash/scene");
-  add<create_user::Scene>(manager, "scenes/1_create_user/scene");
-  add<menu_main::Scene>(manager, "scenes/2_menu_main/scene");
-  add<UI::KirvoPopup>(manager, "UI/kirvoPopup");
-  add<UI::KirvoRetryPopup>(manager, "UI/kirvoRetryPopup");
+  add<splash::Scene>(manager, kSplash);
+  add<create_user::Scene>(manager, kCreateUser);
+  add<menu_main::Scene>(manager, kMenuMain);
+  add<UI::KirvoPopup>(manager, kPopup);
+  add<UI::KirvoRetryPopup>(manager, kRetryPopup);
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include "config.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "scenes/registry.h"
 #include "scripts/localStorage.h"
 
 namespace scripts::pushController {
@@ -15,8 +16,7 @@ constexpr double kRegistrationRetryMs = 30000;
 
 // Scenes during which a message only waits for the next visit to the map.
 bool keepsMessageWaiting(const std::string& scene) {
-  return scene == "scenes/0_splash/scene" || scene == "scenes/1_create_user/scene" ||
-         scene == "scenes/3_game/scene";
+  return scene == scenes::kSplash || scene == scenes::kCreateUser || scene == scenes::kGame;
 }
 
 void registerDevice() {
@@ -53,7 +53,7 @@ void notificationListener(const engine::Notification& event) {
     localStorage::write(localStorage::Keys.pendingNotification, pending);
     auto& engine = engine::current();
     if (engine.scenes() && !keepsMessageWaiting(engine.scenes()->currentSceneName())) {
-      engine.scenes()->gotoScene("scenes/2_menu_main/scene", {});
+      engine.scenes()->gotoScene(scenes::kMenuMain, {});
     }
     engine.push().cancelAllNotifications();
   } else if (event.type == "remoteRegistration") {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "scenes/registry.h"
 #include "UI/kirvoLoadingSpinner.h"
 #include "engine/display/Text.h"
 #include "engine/net/ScriptedTransport.h"
@@ -76,11 +77,11 @@ TEST(AccountScreen, NamesAreCheckedInBytesBeforeAnythingIsSent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     AccountScreen s(std::nullopt);
-    ASSERT_EQ(s.shown(), "scenes/1_create_user/scene");
+    ASSERT_EQ(s.shown(), scenes::kCreateUser);
     s.signUp(c.name);
     if (c.messageRow) {
       EXPECT_TRUE(s.names.empty());
-      EXPECT_EQ(s.overlay(), "UI/kirvoPopup");
+      EXPECT_EQ(s.overlay(), scenes::kPopup);
       EXPECT_EQ(s.popupText("popupTitle"), shared().texts[76]);
       EXPECT_EQ(s.popupText("popupMessage"), shared().texts[c.messageRow]);
       s.h.wait(2200);  // it goes by itself
@@ -89,7 +90,7 @@ TEST(AccountScreen, NamesAreCheckedInBytesBeforeAnythingIsSent) {
       s.h.frame();
       EXPECT_EQ(s.names, std::vector<std::string>{c.name});
     }
-    EXPECT_EQ(s.shown(), "scenes/1_create_user/scene");
+    EXPECT_EQ(s.shown(), scenes::kCreateUser);
   }
 }
 
@@ -104,9 +105,9 @@ TEST(AccountScreen, TheBackendsAnswerDecidesWhereThePlayerGoes) {
   const Case cases[] = {
       {"created",
        R"({"result":{"sessionToken":"r:new","objectId":"u1","username":"Hanzo","Level2Unlocked":false}})",
-       "scenes/2_menu_main/scene", "", 0},
-      {"no reply", std::nullopt, "scenes/1_create_user/scene", "UI/kirvoPopup", 111},
-      {"refused", R"({"error":"Name taken."})", "scenes/1_create_user/scene", "UI/kirvoPopup", 79},
+       scenes::kMenuMain, "", 0},
+      {"no reply", std::nullopt, scenes::kCreateUser, scenes::kPopup, 111},
+      {"refused", R"({"error":"Name taken."})", scenes::kCreateUser, scenes::kPopup, 79},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include "scenes/registry.h"
 #include "engine/net_test_server.h"
 #include "harness/Harness.h"
 #include "harness/ScriptRunner.h"
@@ -41,7 +42,7 @@ TEST_F(ScriptFixture, ReplaysCommandsAndSavesShotsAndTheTree) {
   ASSERT_FALSE(tree.is_discarded());
   EXPECT_EQ(tree["name"], "stage");
   EXPECT_NE(tree.dump().find("\"abc\""), std::string::npos);  // typed into the account screen's field
-  EXPECT_EQ(h.engine().scenes()->overlayName(), "UI/kirvoPopup");
+  EXPECT_EQ(h.engine().scenes()->overlayName(), scenes::kPopup);
   EXPECT_GE(h.engine().frameTimeMs(), 800);
 }
 
@@ -91,5 +92,5 @@ TEST_F(ScriptFixture, AWaitLetsASlowBackendReplyArriveInRealTime) {
   auto res = r.run("wait 900\ntapname kirvoTextFieldInput\ntype Kiku\ntapname createUserSubmit\nwait 2000\n");
   ASSERT_TRUE(res.ok) << res.line << ": " << res.error;
   EXPECT_EQ(h.stored("sessionToken"), nlohmann::json("r:slow"));
-  EXPECT_EQ(h.engine().scenes()->shownSceneName(), "scenes/2_menu_main/scene");
+  EXPECT_EQ(h.engine().scenes()->shownSceneName(), scenes::kMenuMain);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "scenes/registry.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
 #include "engine/net/ScriptedTransport.h"
@@ -54,7 +55,7 @@ TEST_F(SplashTest, ShowsThePictureTheLogoAndTheLoadingTextInTheVisibleBand) {
   for (const auto& size : {std::pair{1024, 768}, std::pair{1280, 720}}) {
     Start s(docs, size.first, size.second);
     s.h.frame();
-    ASSERT_EQ(s.shown(), "scenes/0_splash/scene");
+    ASSERT_EQ(s.shown(), scenes::kSplash);
     auto* picture = dynamic_cast<engine::Image*>(s.h.find("SplashKirvo"));
     auto* logo = dynamic_cast<engine::Image*>(s.h.find("tessmar_LOGO"));
     auto* text = dynamic_cast<engine::Text*>(s.h.find("loadingText"));
@@ -78,7 +79,7 @@ TEST_F(SplashTest, AFreshInstallationMakesItsIdOnceAndGoesToAccountCreationWitho
   {
     Start s(docs);
     s.h.wait(800);
-    EXPECT_EQ(s.shown(), "scenes/1_create_user/scene");
+    EXPECT_EQ(s.shown(), scenes::kCreateUser);
     EXPECT_TRUE(s.net->requests().empty());
     auto id = s.h.stored(store::Keys.installID);
     ASSERT_TRUE(id && id->is_string());
@@ -87,7 +88,7 @@ TEST_F(SplashTest, AFreshInstallationMakesItsIdOnceAndGoesToAccountCreationWitho
     for (char c : first) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << first;
     EXPECT_FALSE(s.h.stored(store::Keys.token));
     // Once account creation is shown, the splash and its pictures are gone.
-    EXPECT_FALSE(s.h.engine().scenes()->hasScene("scenes/0_splash/scene"));
+    EXPECT_FALSE(s.h.engine().scenes()->hasScene(scenes::kSplash));
     EXPECT_FALSE(shared().spriteSheetController->loaded().at("SplashRGB888"));
     EXPECT_FALSE(shared().spriteSheetController->loaded().at("SplashRGBA8888"));
   }
@@ -100,7 +101,7 @@ TEST_F(SplashTest, AStoredSessionGoesToTheMapAtOnceThoughTheBackendIsDown) {
   preset({{store::Keys.token, "r:session"}, {store::Keys.user, "Hanzo"}, {store::Keys.gold, 120}});
   Start s(docs);
   s.h.wait(800);
-  EXPECT_EQ(s.shown(), "scenes/2_menu_main/scene");
+  EXPECT_EQ(s.shown(), scenes::kMenuMain);
   EXPECT_EQ(s.h.engine().scenes()->overlayName(), "");
   // The pass and both downloads went out, none of them waited for.
   std::vector<std::string> sent;
@@ -110,7 +111,7 @@ TEST_F(SplashTest, AStoredSessionGoesToTheMapAtOnceThoughTheBackendIsDown) {
   }
   s.h.wait(3000);  // whatever the background work meets, the player sees no popup
   EXPECT_EQ(s.h.engine().scenes()->overlayName(), "");
-  EXPECT_EQ(s.shown(), "scenes/2_menu_main/scene");
+  EXPECT_EQ(s.shown(), scenes::kMenuMain);
   EXPECT_TRUE(s.h.stored(store::Keys.installID).has_value());
 }
 

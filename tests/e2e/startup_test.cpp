@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+#include "scenes/registry.h"
 #include "engine/display/Text.h"
 #include "globals.h"
 #include "harness/Harness.h"
 #include "scripts/localStorage.h"
 #include "scripts/spriteSheetController.h"
 #include "shared.h"
+#include "support/RunGame.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +28,7 @@ harness::HarnessOptions opts(int w = 1024, int h = 768) {
 
 TEST(Startup, EntersTheSplashWithTheLoadingTextAndTheGlobalsSet) {
   harness::Harness h(opts());
-  EXPECT_EQ(h.engine().scenes()->currentSceneName(), "scenes/0_splash/scene");
+  EXPECT_EQ(h.engine().scenes()->currentSceneName(), scenes::kSplash);
   h.frame();
   EXPECT_EQ(G_font, "DroidSerif");
   EXPECT_EQ(G_fontKirvo, "Tessmar");
@@ -113,7 +111,7 @@ TEST(Startup, ALaunchNotificationIsStoredBeforeTheSplashRoutes) {
   EXPECT_EQ((*pending)["message"], "M");
   h.wait(100);
   // The splash has routed on by now (no account here), the message still stored for the map.
-  EXPECT_EQ(h.engine().scenes()->currentSceneName(), "scenes/1_create_user/scene");
+  EXPECT_EQ(h.engine().scenes()->currentSceneName(), scenes::kCreateUser);
   EXPECT_TRUE(h.stored(scripts::localStorage::Keys.pendingNotification).has_value());
   EXPECT_EQ(h.engine().push().cancelled, 1);
 }
@@ -142,7 +140,7 @@ TEST(Startup, BadResourcesAndStoresDoNotStopTheApp) {
     ASSERT_NE(h.find("loadingText"), nullptr);
     h.wait(1000);
     // Nothing could be stored, so no account: it goes on to account creation all the same.
-    EXPECT_EQ(h.engine().scenes()->shownSceneName(), "scenes/1_create_user/scene");
+    EXPECT_EQ(h.engine().scenes()->shownSceneName(), scenes::kCreateUser);
     EXPECT_TRUE(h.shot(docs / "shot.png"));
   }
   fs::remove_all(empty);
@@ -168,16 +166,11 @@ TEST(Startup, ScreenshotShowsTheRenderedScene) {
 TEST(Startup, TheReleaseBinaryPrintsNothing) {
   fs::path docs = harness::makeTempDir();
   fs::path shots = harness::makeTempDir() / "shots";
-  std::string cmd = std::string("QUORVEL_RES_DIR='") + QV_TEST_RES_DIR + "' '" + QV_GAME_EXE +
-                    "' --headless --documents '" + docs.string() + "' --shots '" + shots.string() + "' 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  ASSERT_NE(p, nullptr);
-  std::string out;
-  std::array<char, 256> buf{};
-  while (std::fgets(buf.data(), buf.size(), p)) out += buf.data();
-  int status = pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_EQ(out, "");
+  // Without a chosen audio driver too: a headless run must not open (or complain about) the sound card.
+  auto r = qvtest::runGame({"--headless", "--documents", docs.string(), "--shots", shots.string()},
+                           {{"QUORVEL_RES_DIR", QV_TEST_RES_DIR}, {"SDL_AUDIODRIVER", std::nullopt}});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out + r.err, "");
   EXPECT_TRUE(fs::exists(shots / "final.png"));
   EXPECT_TRUE(fs::exists(shots / "tree.json"));
   fs::remove_all(docs);

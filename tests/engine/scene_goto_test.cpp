@@ -18,8 +18,9 @@ std::string titleOf(const engine::SceneEvent& e) {
 }  // namespace
 
 TEST(SceneGoto, RunsTheContractInOrderWithEveryEffectAndHandsOverTheParams) {
-  for (const char* effect : {"", "fade", "crossFade"}) {
-    SCOPED_TRACE(effect);
+  for (engine::SceneEffect effect :
+       {engine::SceneEffect::none, engine::SceneEffect::fade, engine::SceneEffect::crossFade}) {
+    SCOPED_TRACE(static_cast<int>(effect));
     Rig rig;
     std::vector<std::string> showParams;
     rig.add("A");
@@ -62,7 +63,7 @@ TEST(SceneGoto, EffectsShapeTheAlphasAndTheirTiming) {
     bool done;
   };
   struct Case {
-    const char* effect;
+    engine::SceneEffect effect;
     std::optional<double> timeMs;
     bool fromAScene;
     std::vector<Checkpoint> checks;
@@ -71,18 +72,18 @@ TEST(SceneGoto, EffectsShapeTheAlphasAndTheirTiming) {
   // 9th frame after its start.
   const double h = 295;
   const std::vector<Case> cases = {
-      {"fade", 590, true, {{0, 1, 0, false}, {3, 1 - 100 / h, 0, false}, {9, 0, 0, false},
+      {engine::SceneEffect::fade, 590, true, {{0, 1, 0, false}, {3, 1 - 100 / h, 0, false}, {9, 0, 0, false},
                            {12, 0, 100 / h, false}, {17, 0, (800.0 / 3) / h, false}, {18, 1, 1, true}}},
-      {"crossFade", 590, true, {{0, 1, 0, false}, {9, 1 - 300 / (2 * h), 300 / (2 * h), false},
+      {engine::SceneEffect::crossFade, 590, true, {{0, 1, 0, false}, {9, 1 - 300 / (2 * h), 300 / (2 * h), false},
                                 {17, {}, {}, false}, {18, 1, 1, true}}},
-      {"", 590, true, {{0, 1, 1, true}}},
+      {engine::SceneEffect::none, 590, true, {{0, 1, 1, true}}},
       // The first scene has nothing to fade out: it fades in over the second half alone.
-      {"fade", 590, false, {{0, {}, 0, false}, {3, {}, 100 / h, false}, {8, {}, {}, false}, {9, {}, 1, true}}},
+      {engine::SceneEffect::fade, 590, false, {{0, {}, 0, false}, {3, {}, 100 / h, false}, {8, {}, {}, false}, {9, {}, 1, true}}},
       // The default 500 ms: out until 266.7 ms (the first frame at or after 250), then 250 ms in.
-      {"fade", std::nullopt, true, {{7, {}, 0, false}, {8, 0, 0, false}, {15, {}, {}, false}, {16, 1, 1, true}}},
+      {engine::SceneEffect::fade, std::nullopt, true, {{7, {}, 0, false}, {8, 0, 0, false}, {15, {}, {}, false}, {16, 1, 1, true}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.effect) + (c.timeMs ? " " + std::to_string(*c.timeMs) : " default") +
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.effect)) + (c.timeMs ? " " + std::to_string(*c.timeMs) : " default") +
                  (c.fromAScene ? " from A" : " first scene"));
     Rig rig;
     rig.add("A");
@@ -138,7 +139,7 @@ TEST(SceneGoto, HappensOnTheNextFrameAndCountsAsCurrentFromTheRequest) {
   EXPECT_FALSE(rig.scenes.gotoScene("scenes/none"));
   EXPECT_EQ(rig.scenes.getSceneName("current"), "B");
   // A go-to to the scene on screen does nothing.
-  rig.scenes.gotoScene("B", {"fade", 600.0, {}});
+  rig.scenes.gotoScene("B", {engine::SceneEffect::fade, 600.0, {}});
   rig.runFrames(30);
   EXPECT_TRUE(rig.takeLog().empty());
 }
@@ -152,14 +153,14 @@ TEST(SceneGoto, AGotoDuringATransitionIsQueuedAndInputWaitsForTheTransition) {
   rig.add("C");
   rig.enter("A");
 
-  rig.scenes.gotoScene("B", {"fade", 600.0, {}});
+  rig.scenes.gotoScene("B", {engine::SceneEffect::fade, 600.0, {}});
   rig.frame();
   EXPECT_TRUE(rig.scenes.isSwitching());
   rig.tap(100, 100);  // A's view is still on screen, fading out
   EXPECT_EQ(rig.hits["a"].touches, 0);
   EXPECT_EQ(rig.hits["a"].taps, 0);
 
-  rig.scenes.gotoScene("C", {"fade", 600.0, {}});
+  rig.scenes.gotoScene("C", {engine::SceneEffect::fade, 600.0, {}});
   rig.scenes.gotoScene("A");
   EXPECT_EQ(rig.scenes.pendingGotos(), 2u);
   rig.runFrames(60);
@@ -181,7 +182,7 @@ TEST(SceneGoto, RemovedScenesRunDestroyAndComeBackFreshlyBuilt) {
   rig.enter("A", PopupParams{"first"});
   std::shared_ptr<engine::Group> aView = rig.scenes.find("A")->viewPtr();
 
-  rig.scenes.gotoScene("B", {"fade", 600.0, {}});
+  rig.scenes.gotoScene("B", {engine::SceneEffect::fade, 600.0, {}});
   rig.frame();
   // Neither side of a running switch can be removed.
   EXPECT_FALSE(rig.scenes.removeScene("A"));
@@ -197,7 +198,7 @@ TEST(SceneGoto, RemovedScenesRunDestroyAndComeBackFreshlyBuilt) {
   EXPECT_FALSE(rig.scenes.removeScene("scenes/none"));
   EXPECT_TRUE(rig.log.empty());
 
-  rig.scenes.gotoScene("A", {"", {}, PopupParams{"second"}});
+  rig.scenes.gotoScene("A", {engine::SceneEffect::none, {}, PopupParams{"second"}});
   rig.frame();
   EXPECT_EQ(rig.takeLog(), (Log{"B:hide will", "A:create [second]", "A:show will", "B:hide did", "A:show did"}));
   EXPECT_TRUE(rig.scenes.removeScene("B"));
@@ -216,7 +217,7 @@ TEST(SceneGoto, ATargetRemovedByTheOldScenesHideWillIsBuiltAgainWithTheNewParams
   rig.frame();
   rig.log.clear();
 
-  rig.scenes.gotoScene("map", {"", {}, PopupParams{"game over"}});
+  rig.scenes.gotoScene("map", {engine::SceneEffect::none, {}, PopupParams{"game over"}});
   rig.frame();
   EXPECT_EQ(rig.takeLog(), (Log{"run:hide will", "map:destroy", "map:create [game over]", "map:show will",
                                 "run:hide did", "map:show did"}));

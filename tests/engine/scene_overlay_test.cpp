@@ -21,7 +21,7 @@ Hooks messagePopup(Rig& rig) {
     const auto* p = e.paramsAs<PopupParams>();
     std::function<void()> callback = p ? p->callback : nullptr;
     auto close = [&rig, callback] {
-      rig.scenes.hideOverlay("fade", 100);
+      rig.scenes.hideOverlay(engine::SceneEffect::fade, 100);
       if (callback) callback();
     };
     scenetest::addButton(e.view, 512, 384, 568, 362, rig.hits[scene.name() + ".panel"]);
@@ -54,7 +54,7 @@ TEST(SceneOverlay, AMessagePopupWithoutButtonClosesItselfAfter2000MsWithA100MsFa
   const std::size_t timersBefore = rig.timers.pending(), listenersBefore = rig.frames.size();
   int calls = 0;
   const double opened = rig.nowMs();
-  ASSERT_TRUE(rig.scenes.showOverlay(kPopup, {"fade", 100.0, true, PopupParams{"hello", {}, [&] { ++calls; }}}));
+  ASSERT_TRUE(rig.scenes.showOverlay(kPopup, {engine::SceneEffect::fade, 100.0, true, PopupParams{"hello", {}, [&] { ++calls; }}}));
   std::shared_ptr<engine::Group> view = rig.scenes.find(kPopup)->viewPtr();
 
   rig.runUntilMs(opened + 1960);  // the last frame before 2000 ms
@@ -89,7 +89,7 @@ TEST(SceneOverlay, AReplacedPopupRunsNoneOfItsCloseActionsWhetherShownOrFadingOu
     int firstCalls = 0, secondCalls = 0;
     PopupParams first{"first", {}, [&] { ++firstCalls; }};
     if (c.firstHasButton) first.buttonText = "ok";
-    rig.scenes.showOverlay(kPopup, {"fade", 100.0, true, first});
+    rig.scenes.showOverlay(kPopup, {engine::SceneEffect::fade, 100.0, true, first});
     std::shared_ptr<engine::Group> firstView = rig.scenes.find(kPopup)->viewPtr();
     rig.runUntilMs(500);
     if (c.pressFirstBeforeReplacing) {
@@ -100,7 +100,7 @@ TEST(SceneOverlay, AReplacedPopupRunsNoneOfItsCloseActionsWhetherShownOrFadingOu
     }
     rig.takeLog();
 
-    rig.scenes.showOverlay(kOther, {"fade", 100.0, true, PopupParams{"second", "ok", [&] { ++secondCalls; }}});
+    rig.scenes.showOverlay(kOther, {engine::SceneEffect::fade, 100.0, true, PopupParams{"second", "ok", [&] { ++secondCalls; }}});
     Log expected;
     if (!c.pressFirstBeforeReplacing) expected.push_back("UI/popup:hide will");
     for (const char* line : {"UI/popup:hide did", "UI/popup:destroy", "UI/other:create [second]",
@@ -125,8 +125,8 @@ TEST(SceneOverlay, AReplacedPopupRunsNoneOfItsCloseActionsWhetherShownOrFadingOu
 TEST(SceneOverlay, TheSamePopupShownTwiceIsBuiltAgainWithTheSecondParams) {
   Rig rig;
   withScreen(rig);
-  rig.scenes.showOverlay(kPopup, {"", {}, true, PopupParams{"one", "ok", {}}});
-  rig.scenes.showOverlay(kPopup, {"", {}, true, PopupParams{"two", "ok", {}}});
+  rig.scenes.showOverlay(kPopup, {engine::SceneEffect::none, {}, true, PopupParams{"one", "ok", {}}});
+  rig.scenes.showOverlay(kPopup, {engine::SceneEffect::none, {}, true, PopupParams{"two", "ok", {}}});
   EXPECT_EQ(rig.takeLog(), (Log{"UI/popup:create [one]", "UI/popup:show will", "UI/popup:show did",
                                 "UI/popup:hide will", "UI/popup:hide did", "UI/popup:destroy",
                                 "UI/popup:create [two]", "UI/popup:show will", "UI/popup:show did"}));
@@ -153,7 +153,7 @@ TEST(SceneOverlay, AModalOverlayTakesEveryTouchAndANonModalOneOnlyThoseOnItsObje
                  std::to_string(c.y));
     Rig rig;
     withScreen(rig);
-    rig.scenes.showOverlay(kPopup, {"fade", 100.0, c.modal, PopupParams{"t", "ok", {}}});
+    rig.scenes.showOverlay(kPopup, {engine::SceneEffect::fade, 100.0, c.modal, PopupParams{"t", "ok", {}}});
     rig.runFrames(5);
     rig.tap(c.x, c.y);
     EXPECT_EQ(rig.hits["screen"].touches, c.screenTouches);
@@ -162,7 +162,7 @@ TEST(SceneOverlay, AModalOverlayTakesEveryTouchAndANonModalOneOnlyThoseOnItsObje
     EXPECT_EQ(rig.hits["UI/popup.panel"].taps, c.panelTouches);
 
     // Once the overlay is gone, its blocker is gone with it.
-    rig.scenes.hideOverlay("fade", 100);
+    rig.scenes.hideOverlay(engine::SceneEffect::fade, 100);
     rig.runFrames(5);
     rig.tap(100, 100);
     EXPECT_EQ(rig.hits["screen"].taps, c.screenTouches + 1);
@@ -175,7 +175,7 @@ TEST(SceneOverlay, AnOverlayBeingHiddenGetsNoInputSoASecondReleaseCannotCloseItT
     Rig rig;
     withScreen(rig);
     int calls = 0;
-    rig.scenes.showOverlay(kPopup, {"fade", 100.0, modal, PopupParams{"t", "ok", [&] { ++calls; }}});
+    rig.scenes.showOverlay(kPopup, {engine::SceneEffect::fade, 100.0, modal, PopupParams{"t", "ok", [&] { ++calls; }}});
     rig.frame();
     rig.tap(512, 450);  // while it fades in, it takes input
     EXPECT_EQ(calls, 1);
@@ -199,11 +199,11 @@ TEST(SceneOverlay, AChangeOfSceneTakesTheOverlayAwayWithoutItsCloseActions) {
   withScreen(rig);
   rig.add("next");
   int calls = 0;
-  rig.scenes.showOverlay(kPopup, {"fade", 100.0, true, PopupParams{"t", {}, [&] { ++calls; }}});
+  rig.scenes.showOverlay(kPopup, {engine::SceneEffect::fade, 100.0, true, PopupParams{"t", {}, [&] { ++calls; }}});
   rig.runUntilMs(500);
   rig.takeLog();
 
-  rig.scenes.gotoScene("next", {"fade", 600.0, {}});
+  rig.scenes.gotoScene("next", {engine::SceneEffect::fade, 600.0, {}});
   rig.frame();
   EXPECT_EQ(rig.takeLog(), (Log{"UI/popup:hide will", "UI/popup:hide did", "UI/popup:destroy", "screen:hide will",
                                 "next:create", "next:show will"}));
@@ -218,20 +218,20 @@ TEST(SceneOverlay, HandlersMayHideOrReplaceTheOverlayWhileItIsBeingShown) {
   Rig rig;
   withScreen(rig);
   rig.add("UI/handsOver", Hooks{.create = [&](engine::Scene&, engine::SceneEvent&) {
-                                  rig.scenes.showOverlay(kOther, {"", {}, true, PopupParams{"next", "ok", {}}});
+                                  rig.scenes.showOverlay(kOther, {engine::SceneEffect::none, {}, true, PopupParams{"next", "ok", {}}});
                                 }});
   rig.add("UI/closesAtOnce", Hooks{.show = [&](engine::Scene&, engine::SceneEvent& e) {
-                                     if (e.will()) rig.scenes.hideOverlay("", 0);
+                                     if (e.will()) rig.scenes.hideOverlay(engine::SceneEffect::none, 0);
                                    }});
 
-  rig.scenes.showOverlay("UI/handsOver", {"fade", 100.0, true, {}});
+  rig.scenes.showOverlay("UI/handsOver", {engine::SceneEffect::fade, 100.0, true, {}});
   rig.runFrames(10);
   EXPECT_EQ(rig.takeLog(), (Log{"UI/handsOver:create", "UI/handsOver:destroy", "UI/other:create [next]",
                                 "UI/other:show will", "UI/other:show did"}));
   EXPECT_EQ(rig.scenes.overlayName(), kOther);
   EXPECT_EQ(rig.overlayLayer->numChildren(), 3u);  // the shield, the blocker, the view
 
-  rig.scenes.showOverlay("UI/closesAtOnce", {"fade", 100.0, false, {}});
+  rig.scenes.showOverlay("UI/closesAtOnce", {engine::SceneEffect::fade, 100.0, false, {}});
   rig.runFrames(10);
   EXPECT_EQ(rig.takeLog(), (Log{"UI/other:hide will", "UI/other:hide did", "UI/other:destroy",
                                 "UI/closesAtOnce:create", "UI/closesAtOnce:show will",
@@ -239,5 +239,5 @@ TEST(SceneOverlay, HandlersMayHideOrReplaceTheOverlayWhileItIsBeingShown) {
                                 "UI/closesAtOnce:destroy"}));
   EXPECT_EQ(rig.scenes.overlayName(), "");
   EXPECT_EQ(rig.overlayLayer->numChildren(), 1u);  // the shield alone
-  EXPECT_FALSE(rig.scenes.hideOverlay("fade", 100));
+  EXPECT_FALSE(rig.scenes.hideOverlay(engine::SceneEffect::fade, 100));
 }

@@ -117,7 +117,7 @@ class Rig {
 
   // Shows `path` with no effect and clears the log.
   void enter(const std::string& path, std::any params = {}) {
-    scenes.gotoScene(path, {"", {}, std::move(params)});
+    scenes.gotoScene(path, {engine::SceneEffect::none, {}, std::move(params)});
     frame();
     log.clear();
   }

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "scenes/registry.h"
 #include "UI/global.h"
 #include "UI/popupParams.h"
 #include "engine/widget/Button.h"
@@ -171,7 +172,7 @@ TEST(ConnectivityPopups, PauseTheAudioAndOpenTheModalPopupWithTheirTexts) {
   const auto& texts = shared().texts;
   G_showConnectivityErrorPopup();
   EXPECT_EQ(r.audio->callsOf(Op::PauseAll).size(), 1u);
-  EXPECT_EQ(r.overlay(), "UI/kirvoPopup");
+  EXPECT_EQ(r.overlay(), scenes::kPopup);
   r.h.wait(600);
   EXPECT_NE(r.eng().stage().findByName("overlayModalBlocker"), nullptr);
   const auto shown = r.h.visibleTexts();
@@ -179,12 +180,12 @@ TEST(ConnectivityPopups, PauseTheAudioAndOpenTheModalPopupWithTheirTexts) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), texts[row]), shown.end()) << row;
   }
   r.h.wait(5000);  // it has a button: it does not close by itself
-  EXPECT_EQ(r.overlay(), "UI/kirvoPopup");
+  EXPECT_EQ(r.overlay(), scenes::kPopup);
   EXPECT_EQ(r.audio->callsOf(Op::ResumeAll).size(), 0u);  // nothing here resumes the audio
 
   int retries = 0;
   G_showConnectivityRetryPopup({}, [&] { ++retries; });
-  EXPECT_EQ(r.overlay(), "UI/kirvoRetryPopup");
+  EXPECT_EQ(r.overlay(), scenes::kRetryPopup);
   EXPECT_EQ(r.audio->callsOf(Op::PauseAll).size(), 2u);
   r.h.wait(600);
   ASSERT_TRUE(r.h.tapName("retryPopupRetry"));

@@ -2,6 +2,7 @@
 // what reaches the screen beneath.
 #include <gtest/gtest.h>
 
+#include "scenes/registry.h"
 #include "UI/kirvoPopup.h"
 #include "UI/popupFrame.h"
 #include "UI/popupParams.h"
@@ -16,7 +17,7 @@ struct PopupRig : qvtest::UiRig {
 
   void open(const char* path, UI::PopupParams p, double fadeMs = 100) {
     engine::OverlayOptions o;
-    o.effect = "fade";
+    o.effect = engine::SceneEffect::fade;
     o.timeMs = fadeMs;
     o.isModal = true;
     o.params = std::move(p);
@@ -25,12 +26,12 @@ struct PopupRig : qvtest::UiRig {
   void message(std::optional<std::string> button, bool withCallback = true) {
     UI::PopupParams p{.title = "Title", .message = "Message", .buttonText = std::move(button)};
     if (withCallback) p.callback = [this] { ++calls; };
-    open("UI/kirvoPopup", std::move(p));
+    open(scenes::kPopup, std::move(p));
   }
   void retry(bool withClose) {
     UI::PopupParams p{.title = "Offline", .message = "Try again", .callbackRetry = [this] { ++retries; }};
     if (withClose) p.callbackClose = [this] { ++closes; };
-    open("UI/kirvoRetryPopup", std::move(p));
+    open(scenes::kRetryPopup, std::move(p));
   }
   engine::Group* popupView() {
     auto* s = scenes().find(overlay());
@@ -88,7 +89,7 @@ TEST(MessagePopup, WithoutAButtonItClosesItselfAfterTwoSecondsWithAShortFadeAndC
   EXPECT_EQ(r.calls, 1);
   EXPECT_GE(r.now(), opened + UI::kSelfCloseMs);
   EXPECT_LT(r.now(), opened + UI::kSelfCloseMs + 34);
-  EXPECT_EQ(r.overlay(), "UI/kirvoPopup");  // fading out, and taking no input meanwhile
+  EXPECT_EQ(r.overlay(), scenes::kPopup);  // fading out, and taking no input meanwhile
   EXPECT_TRUE(r.scenes().inputBlocked());
   r.frame();
   EXPECT_LT(r.popupView()->alpha, 1);
@@ -110,7 +111,7 @@ TEST(MessagePopup, WithAButtonItStaysUntilReleasedAndCallsBackOnceThoughReleased
   PopupRig r;
   r.message("OK");
   r.h.wait(5000);
-  EXPECT_EQ(r.overlay(), "UI/kirvoPopup");
+  EXPECT_EQ(r.overlay(), scenes::kPopup);
   EXPECT_EQ(r.calls, 0);
   auto* button = r.named("popupButton");
   ASSERT_NE(button, nullptr);
@@ -135,11 +136,11 @@ TEST(MessagePopup, AReplacedPopupNeitherCallsBackNorClosesItsSuccessor) {
   r.message(std::nullopt);
   r.h.wait(500);
   int secondCalls = 0;
-  r.open("UI/kirvoPopup", {.title = "Second", .message = "Stays", .buttonText = "OK", .callback = [&] { ++secondCalls; }});
+  r.open(scenes::kPopup, {.title = "Second", .message = "Stays", .buttonText = "OK", .callback = [&] { ++secondCalls; }});
   r.h.wait(2600);  // past the first one's two seconds
   EXPECT_EQ(r.calls, 0);
   EXPECT_EQ(secondCalls, 0);
-  EXPECT_EQ(r.overlay(), "UI/kirvoPopup");
+  EXPECT_EQ(r.overlay(), scenes::kPopup);
   auto* title = dynamic_cast<engine::Text*>(r.named("popupTitle"));
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), "Second");  // made anew with the second params
@@ -148,15 +149,15 @@ TEST(MessagePopup, AReplacedPopupNeitherCallsBackNorClosesItsSuccessor) {
 
 TEST(MessagePopup, ACallbackThatOpensTheNextPopupHandsOverToIt) {
   PopupRig r;
-  r.open("UI/kirvoPopup", {.title = "First", .message = "", .buttonText = "Next", .callback = [&] {
+  r.open(scenes::kPopup, {.title = "First", .message = "", .buttonText = "Next", .callback = [&] {
                              ++r.calls;
-                             r.open("UI/kirvoPopup", {.title = "Next", .message = "", .buttonText = "OK"});
+                             r.open(scenes::kPopup, {.title = "Next", .message = "", .buttonText = "OK"});
                            }});
   r.h.wait(200);
   ASSERT_TRUE(r.h.tapName("popupButton"));
   EXPECT_EQ(r.calls, 1);
   r.h.wait(300);
-  EXPECT_EQ(r.overlay(), "UI/kirvoPopup");
+  EXPECT_EQ(r.overlay(), scenes::kPopup);
   EXPECT_EQ(dynamic_cast<engine::Text*>(r.named("popupTitle"))->text(), "Next");
   EXPECT_DOUBLE_EQ(r.popupView()->alpha, 1);
 }
@@ -174,7 +175,7 @@ TEST(Popups, NoTouchOrTapReachesTheScreenBeneath) {
     EXPECT_EQ(r.beneath().taps, 0) << s.where;
     EXPECT_EQ(r.beneath().touches, 0) << s.where;
   }
-  EXPECT_EQ(r.overlay(), "UI/kirvoPopup");
+  EXPECT_EQ(r.overlay(), scenes::kPopup);
   EXPECT_EQ(r.calls, 0);
 }
 
@@ -201,16 +202,16 @@ TEST(RetryPopup, CloseAndRetryFollowTheCallbacksGiven) {
     r.h.wait(UI::kPopupCloseMs + 70);
     EXPECT_EQ(r.closes, c.closes);
     EXPECT_EQ(r.retries, c.retries);
-    EXPECT_EQ(r.overlay(), c.stays ? "UI/kirvoRetryPopup" : "");
+    EXPECT_EQ(r.overlay(), c.stays ? scenes::kRetryPopup : "");
     EXPECT_EQ(r.beneath().taps, 0);
   }
 }
 
 TEST(RetryPopup, ShowsTheCloseAndRetryTextsAndNeverClosesByItself) {
   PopupRig r;
-  r.open("UI/kirvoRetryPopup", {.title = "Offline", .message = "m", .buttonText = "ignored"});
+  r.open(scenes::kRetryPopup, {.title = "Offline", .message = "m", .buttonText = "ignored"});
   r.h.wait(10000);
-  EXPECT_EQ(r.overlay(), "UI/kirvoRetryPopup");
+  EXPECT_EQ(r.overlay(), scenes::kRetryPopup);
   auto* close = dynamic_cast<engine::widget::Button*>(r.named("retryPopupClose"));
   auto* retry = dynamic_cast<engine::widget::Button*>(r.named("retryPopupRetry"));
   ASSERT_TRUE(close && retry);
@@ -220,7 +221,7 @@ TEST(RetryPopup, ShowsTheCloseAndRetryTextsAndNeverClosesByItself) {
   EXPECT_EQ(r.named("popupButton"), nullptr);
   for (const auto& t : r.h.visibleTexts()) EXPECT_NE(t, "ignored");
   r.h.tapName("retryPopupRetry");  // no callbackRetry: nothing happens, nothing breaks
-  EXPECT_EQ(r.overlay(), "UI/kirvoRetryPopup");
+  EXPECT_EQ(r.overlay(), scenes::kRetryPopup);
 }
 
 // A popup that goes at once (no fade) on a button's release takes that release's tap with it.

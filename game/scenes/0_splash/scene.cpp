@@ -6,6 +6,7 @@
 #include "engine/display/DialogParts.h"
 #include "engine/display/Display.h"
 #include "globals.h"
+#include "scenes/registry.h"
 #include "scripts/achievements.h"
 #include "scripts/audioController.h"
 #include "scripts/highScoresStorage.h"
@@ -68,7 +69,7 @@ void Scene::show(engine::SceneEvent& event) {
 
   auto* scenes = engine::current().scenes();
   if (!store::read(store::Keys.token)) {
-    scenes->gotoScene(kCreateUserScene, {.effect = "fade"});
+    scenes->gotoScene(kCreateUser, {.effect = engine::SceneEffect::fade});
     return;
   }
   // Started, not awaited: the map opens at once and failures stay silent.
@@ -77,7 +78,7 @@ void Scene::show(engine::SceneEvent& event) {
   scripts::achievements::downloadAchievements();
   // Players who have seen the first tutorial are spared the jump tutorial.
   if (store::read(store::Keys.instructions1Shown)) store::write(store::Keys.jumpTutorialShown, true);
-  scenes->gotoScene(kMenuMainScene, {.effect = "fade"});
+  scenes->gotoScene(kMenuMain, {.effect = engine::SceneEffect::fade});
 }
 
 void Scene::destroy(engine::SceneEvent&) {

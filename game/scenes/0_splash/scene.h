@@ -5,9 +5,6 @@
 
 namespace scenes::splash {
 
-inline constexpr const char* kCreateUserScene = "scenes/1_create_user/scene";
-inline constexpr const char* kMenuMainScene = "scenes/2_menu_main/scene";
-
 class Scene final : public engine::Scene {
  public:
   Scene();

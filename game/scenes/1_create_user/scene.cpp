@@ -12,6 +12,7 @@
 #include "engine/widget/Button.h"
 #include "globals.h"
 #include "nameGenerator/nameGenerator.h"
+#include "scenes/registry.h"
 #include "scripts/spriteSheetController.h"
 #include "scripts/user.h"
 #include "shared.h"
@@ -22,11 +23,11 @@ namespace {
 
 void showMessage(UI::PopupParams params) {
   engine::OverlayOptions o;
-  o.effect = "fade";
+  o.effect = engine::SceneEffect::fade;
   o.timeMs = 100;
   o.isModal = true;
   o.params = std::move(params);
-  engine::current().scenes()->showOverlay("UI/kirvoPopup", std::move(o));
+  engine::current().scenes()->showOverlay(scenes::kPopup, std::move(o));
 }
 
 void onCreated(const scripts::parse::Reply& reply) {
@@ -36,7 +37,7 @@ void onCreated(const scripts::parse::Reply& reply) {
     case scripts::parse::Outcome::Failed:
       showMessage({.title = texts[79], .message = reply.error + texts[80], .buttonText = texts[81]});
       break;
-    case scripts::parse::Outcome::Succeeded: engine::current().scenes()->gotoScene("scenes/2_menu_main/scene"); break;
+    case scripts::parse::Outcome::Succeeded: engine::current().scenes()->gotoScene(scenes::kMenuMain); break;
   }
 }
 
