@@ -6,6 +6,7 @@
 #include "engine/display/DialogParts.h"
 #include "gameParameters.h"
 #include "globals.h"
+#include "scenes/registry.h"
 #include "scripts/user.h"
 
 namespace UI {
@@ -28,7 +29,7 @@ KobanBalanceLabel::KobanBalanceLabel(engine::Group& into, Options options) : opt
       if (before) before();
       engine::GotoOptions o;
       o.params = ShopSceneParams{.gotoBank = true};
-      goTo("scenes/4_shop/scene", std::move(o));
+      goTo(scenes::kShop, std::move(o));
       return true;
     });
     G_makeButtonTouchable(plus_, into);

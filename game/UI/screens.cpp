@@ -17,7 +17,7 @@ bool openOverlay(const std::string& path, engine::OverlayOptions options) {
 
 bool openModal(const std::string& path, std::any params) {
   engine::OverlayOptions o;
-  o.effect = "fade";
+  o.effect = engine::SceneEffect::fade;
   o.timeMs = kPopupFadeMs;
   o.isModal = true;
   o.params = std::move(params);

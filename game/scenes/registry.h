@@ -10,7 +10,9 @@ namespace scenes {
 inline constexpr const char* kSplash = "scenes/0_splash/scene";
 inline constexpr const char* kCreateUser = "scenes/1_create_user/scene";
 inline constexpr const char* kMenuMain = "scenes/2_menu_main/scene";
-inline constexpr const char* kGame = "scenes/3_game/scene";  // the run; not registered yet
+// Screens still to come: named here already because the finished ones lead to them.
+inline constexpr const char* kGame = "scenes/3_game/scene";
+inline constexpr const char* kShop = "scenes/4_shop/scene";
 
 inline constexpr const char* kPopup = "UI/kirvoPopup";
 inline constexpr const char* kRetryPopup = "UI/kirvoRetryPopup";
