@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -24,8 +25,16 @@ struct AppOptions {
   startup::LaunchArgs launch;
 };
 
+// What the game cannot start without: a display, its resources, its fonts, a documents directory it can
+// write. The text names what is missing; the caller prints it and exits with a failure.
+class StartupError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class App {
  public:
+  // Throws StartupError when a condition above is not met.
   explicit App(AppOptions options);
   ~App();
   App(const App&) = delete;
@@ -38,6 +47,8 @@ class App {
 
  private:
   void registerFonts();
+  void checkWindow() const;
+  void checkResources() const;
   AppOptions options_;
   std::unique_ptr<engine::Engine> engine_;
 };

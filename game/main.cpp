@@ -1,5 +1,7 @@
 // quorvel [OPTIONS]: plays in a window; --headless replays a script and saves screenshots. --help lists the
 // options.
+#include <SDL.h>
+
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -167,22 +169,32 @@ int runHeadless(const Args& a) {
   return 0;
 }
 
+int runWindow(const Args& a) {
+  game::AppOptions o;
+  o.seed = a.seed;
+  o.windowWidth = a.width;
+  o.windowHeight = a.height;
+  o.locale = a.locale;
+  o.documentsDirectory = a.documents;
+  o.launch.notification = a.notification;
+  game::App app(std::move(o));
+  app.engine().run();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int status = 0;
   auto args = parse(argc, argv, status);
   if (!args) return status;
-  if (args->headless) return runHeadless(*args);
-
-  game::AppOptions o;
-  o.seed = args->seed;
-  o.windowWidth = args->width;
-  o.windowHeight = args->height;
-  o.locale = args->locale;
-  o.documentsDirectory = args->documents;
-  o.launch.notification = args->notification;
-  game::App app(std::move(o));
-  app.engine().run();
-  return 0;
+  try {
+    return args->headless ? runHeadless(*args) : runWindow(*args);
+  } catch (const game::StartupError& e) {
+    // Printed whatever the build: a game that cannot start must say why, on the terminal and, for a player
+    // who started it from a desktop, in a message box (which fails quietly where there is no display).
+    std::fprintf(stderr, "quorvel: %s\n", e.what());
+    if (!args->headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quorvel cannot start", e.what(), nullptr);
+    return 1;
+  }
 }

@@ -33,10 +33,9 @@ void sdlOutput(void*, int, SDL_LogPriority, const char* message) {
 void setEnabled(bool on) { g_enabled = on; }
 bool enabled() { return g_enabled; }
 
-void print(const char* fmt, ...) {
-  if (!g_enabled) return;
-  va_list ap;
-  va_start(ap, fmt);
+namespace {
+
+void emitf(const char* fmt, va_list ap) {
   va_list copy;
   va_copy(copy, ap);
   int n = std::vsnprintf(nullptr, 0, fmt, copy);
@@ -47,8 +46,24 @@ void print(const char* fmt, ...) {
     std::vsnprintf(buf.data(), buf.size(), fmt, ap);
     line.assign(buf.data(), static_cast<std::size_t>(n));
   }
-  va_end(ap);
   emit(line);
+}
+
+}  // namespace
+
+void print(const char* fmt, ...) {
+  if (!g_enabled) return;
+  va_list ap;
+  va_start(ap, fmt);
+  emitf(fmt, ap);
+  va_end(ap);
+}
+
+void error(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  emitf(fmt, ap);
+  va_end(ap);
 }
 
 void setSink(std::function<void(const std::string&)> sink) { g_sink = std::move(sink); }

@@ -4,7 +4,11 @@
 
 #include <cctype>
 #include <climits>
+#include <system_error>
 #include <utility>
+
+#include "engine/core/Device.h"
+#include "engine/core/Log.h"
 
 namespace engine::sql {
 namespace {
@@ -105,6 +109,18 @@ Database Database::open(const std::filesystem::path& file, OpenMode mode, int bu
   return Database(raw);
 }
 
+Database::Integrity Database::checkIntegrity(std::string* problem) {
+  Result r = exec("PRAGMA quick_check");
+  if (!r.ok()) {
+    if (problem) *problem = r.error;
+    return r.primaryCode() == SQLITE_CORRUPT || r.primaryCode() == SQLITE_NOTADB ? Integrity::damaged
+                                                                                   : Integrity::unknown;
+  }
+  if (r.rows.size() == 1 && r.rows[0].size() == 1 && r.rows[0][0] == "ok") return Integrity::sound;
+  if (problem) *problem = r.rows.empty() || r.rows[0].empty() || !r.rows[0][0] ? "damaged" : *r.rows[0][0];
+  return Integrity::damaged;
+}
+
 Result Database::exec(std::string_view statement, const std::vector<Param>& params) {
   Result r;
   if (!db_) {
@@ -155,6 +171,61 @@ void Database::close() {
   // Every statement is finalized inside exec, so a plain close releases the file at once.
   sqlite3_close_v2(db_);
   db_ = nullptr;
+}
+
+namespace {
+
+// Beyond this many kept copies something is wrong with the directory itself; stop making more.
+constexpr int kMaxCorruptCopies = 100;
+
+bool moveAside(const std::filesystem::path& file, const std::string& problem) {
+  std::error_code ec;
+  for (int n = 1; n <= kMaxCorruptCopies; ++n) {
+    std::filesystem::path dest = file;
+    dest += ".corrupt-" + std::to_string(n);
+    if (std::filesystem::exists(dest, ec) || ec) continue;
+    std::filesystem::rename(file, dest, ec);
+    if (ec) {
+      log::error("store %s is damaged (%s) and cannot be moved aside: %s", file.c_str(), problem.c_str(),
+                 ec.message().c_str());
+      return false;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+      std::filesystem::path side = file;
+      side += suffix;
+      if (!std::filesystem::exists(side, ec)) continue;
+      std::filesystem::path sideDest = dest;
+      sideDest += suffix;
+      std::filesystem::rename(side, sideDest, ec);
+    }
+    log::error("store %s was damaged (%s); kept it as %s and started a fresh one", file.c_str(), problem.c_str(),
+               dest.c_str());
+    return true;
+  }
+  log::error("store %s is damaged (%s); too many damaged copies kept already, so it stays as it is", file.c_str(),
+             problem.c_str());
+  return false;
+}
+
+}  // namespace
+
+Database openStore(const std::filesystem::path& file, int busyTimeoutMs) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (file.has_parent_path() && !ensurePrivateDirectory(file.parent_path())) {
+      log::error("store %s: cannot make its directory", file.c_str());
+      return {};
+    }
+    Database db = Database::open(file, OpenMode::Create, busyTimeoutMs);
+    if (!db.isOpen()) {
+      log::error("store %s: cannot open: %s", file.c_str(), db.lastError().c_str());
+      return {};
+    }
+    std::string problem;
+    if (db.checkIntegrity(&problem) != Database::Integrity::damaged) return db;
+    db.close();
+    if (attempt > 0 || !moveAside(file, problem)) return {};
+  }
+  return {};
 }
 
 }  // namespace engine::sql

@@ -64,6 +64,11 @@ class Database {
   // parameters to ?1, ?2, ... in order, steps it to the end and collects its rows.
   Result exec(std::string_view statement, const std::vector<Param>& params = {});
 
+  // SQLite's own check of every page and index (PRAGMA quick_check). Damaged: the check found a fault or
+  // the file is no database; a check that could not run (a lock held too long, an I/O error) is not damage.
+  enum class Integrity { sound, damaged, unknown };
+  Integrity checkIntegrity(std::string* problem = nullptr);
+
   // Closes the file; safe to call twice. The destructor calls it.
   void close();
 
@@ -74,5 +79,11 @@ class Database {
   int lastCode_ = 0;
   std::string lastError_;
 };
+
+// Opens one of the app's own stores read-write, making the file and its directory when missing. A file that
+// is no database or fails the integrity check would make every later call on it fail; it is the player's
+// data all the same, so it is never deleted: it moves aside, with its journal, as <file>.corrupt-N (said on
+// stderr), and a fresh store starts in its place. Not open when no usable file can be had.
+Database openStore(const std::filesystem::path& file, int busyTimeoutMs = 2000);
 
 }  // namespace engine::sql

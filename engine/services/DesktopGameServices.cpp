@@ -64,7 +64,10 @@ void DesktopGameServices::load() {
   auto text = readWholeFile(file_);
   if (!text) return;
   auto doc = json::parse(*text);
-  if (!doc || !doc->is_object() || doc->value("version", 0) != kFileVersion) return;
+  if (!doc || !doc->is_object()) return;
+  // Type by type: the file is outside input, and value() would throw on a version that is no number.
+  auto version = doc->find("version");
+  if (version == doc->end() || !version->is_number_integer() || *version != kFileVersion) return;
   // Each part is taken only when it has the expected shape; the rest of the file still counts.
   if (auto p = doc->find("player"); p != doc->end() && p->is_object()) {
     auto id = p->find("playerId");

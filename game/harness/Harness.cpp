@@ -103,8 +103,9 @@ void Harness::key(const std::string& name) {
 }
 
 bool Harness::shot(const std::filesystem::path& png) {
-  if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path());
-  return engine().screenshot(png.string());
+  std::error_code ec;
+  if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+  return !ec && engine().screenshot(png.string());
 }
 
 nlohmann::json Harness::tree() const { return app_->engine().dumpTree(); }

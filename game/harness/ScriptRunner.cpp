@@ -98,6 +98,12 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
 }
 
 ScriptResult ScriptRunner::run(const std::string& script) {
+  // Before the first command: a script that runs to its end and cannot save a thing has wasted the run.
+  std::error_code ec;
+  std::filesystem::create_directories(dir_, ec);
+  if (ec || !std::filesystem::is_directory(dir_, ec)) {
+    return {false, 0, "cannot create the shots directory " + dir_.string() + (ec ? ": " + ec.message() : "")};
+  }
   std::istringstream in(script);
   std::string line;
   int n = 0;
@@ -109,7 +115,6 @@ ScriptResult ScriptRunner::run(const std::string& script) {
       return r;
     }
   }
-  std::filesystem::create_directories(dir_);
   if (!h_.shot(dir_ / "final.png")) return {false, n, "could not save final.png"};
   std::ofstream tree(dir_ / "tree.json");
   tree << h_.tree().dump(2) << '\n';

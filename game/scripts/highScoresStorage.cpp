@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Sql.h"
@@ -90,14 +89,8 @@ bool ensureSchema(Database& db) {
 }
 
 Database openDatabase() {
-  const auto file = databaseFile();
-  if (file.has_parent_path() && !engine::ensurePrivateDirectory(file.parent_path())) return {};
-  Database db = Database::open(file, engine::sql::OpenMode::Create);
-  if (!db.isOpen()) {
-    engine::log::print("highScoresStorage: cannot open the database: %s", db.lastError().c_str());
-    return {};
-  }
-  if (!ensureSchema(db)) db.close();
+  Database db = engine::sql::openStore(databaseFile());
+  if (db.isOpen() && !ensureSchema(db)) db.close();
   return db;
 }
 

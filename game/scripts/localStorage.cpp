@@ -38,10 +38,10 @@ std::optional<nlohmann::json> read(std::string_view key) {
   return decode(key, *data);
 }
 
-void write(std::string_view key, const nlohmann::json& value) {
-  if (!table().put(key, engine::json::encode(value))) {
-    engine::log::print("localStorage: \"%.*s\" was not written; the old value stays", logLength(key), key.data());
-  }
+bool write(std::string_view key, const nlohmann::json& value) {
+  if (table().put(key, engine::json::encode(value))) return true;
+  engine::log::print("localStorage: \"%.*s\" was not written; the old value stays", logLength(key), key.data());
+  return false;
 }
 
 void delete_(std::string_view key) {

@@ -1,7 +1,7 @@
 #pragma once
 // The player's settings, progress flags, counters and account identity on the device: one JSON value per
 // named key in "localStorage.db" in the documents directory. Every call is synchronous and leaves the file
-// closed. Failures are not reported to callers: a failed write leaves the old value, a failed read is absent.
+// closed. A failed write leaves the old value and returns false; a failed read is absent.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,8 +52,9 @@ inline constexpr KeyTable Keys{};
 
 // The value stored under the key, or nullopt when there is none or it decodes to nothing.
 std::optional<nlohmann::json> read(std::string_view key);
-// Stores the value's JSON text under the key, replacing any earlier value.
-void write(std::string_view key, const nlohmann::json& value);
+// Stores the value's JSON text under the key, replacing any earlier value. False when it could not be
+// stored (the old value then stays).
+bool write(std::string_view key, const nlohmann::json& value);
 // Removes the key; a missing key is fine.
 void delete_(std::string_view key);
 

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <optional>
 
-#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Sql.h"
@@ -162,13 +161,8 @@ std::filesystem::path logFile() { return engine::current().device().documentsDir
 
 // Opens the log, makes sure the table exists, runs one statement and closes the file again.
 std::optional<Result> runOnce(std::string_view statement, const std::vector<Param>& params = {}) {
-  const auto file = logFile();
-  if (!engine::ensurePrivateDirectory(file.parent_path())) return std::nullopt;
-  Database db = Database::open(file, engine::sql::OpenMode::Create);
-  if (!db.isOpen()) {
-    engine::log::print("products: cannot open the purchase log: %s", db.lastError().c_str());
-    return std::nullopt;
-  }
+  Database db = engine::sql::openStore(logFile());
+  if (!db.isOpen()) return std::nullopt;
   Result r = db.exec(kCreate);
   if (r.ok()) r = db.exec(statement, params);
   db.close();

@@ -80,6 +80,20 @@ std::int64_t readGold() {
 
 void writeGold(std::int64_t gold) { localStorage::write(localStorage::Keys.gold, gold); }
 
+namespace {
+
+// All three or none: a name without its token (or the reverse) would be a half account at the next start.
+bool storeSession(const std::string& token, const std::string& objectId, const std::string& username) {
+  if (localStorage::write(localStorage::Keys.token, token) && localStorage::write(localStorage::Keys.id, objectId) &&
+      localStorage::write(localStorage::Keys.user, username)) {
+    return true;
+  }
+  for (auto key : {localStorage::Keys.token, localStorage::Keys.id, localStorage::Keys.user}) localStorage::delete_(key);
+  return false;
+}
+
+}  // namespace
+
 void create(const CreateParams& params, CreateCallback callback) {
   // The password goes out in this one request and is kept nowhere.
   const nlohmann::json request = {{"username", params.username}, {"password", params.password}};
@@ -89,10 +103,12 @@ void create(const CreateParams& params, CreateCallback callback) {
       auto token = textMember(reply.result, "sessionToken");
       auto objectId = textMember(reply.result, "objectId");
       auto username = textMember(reply.result, "username");
-      if (token && !token->empty() && objectId && username) {
-        localStorage::write(localStorage::Keys.token, *token);
-        localStorage::write(localStorage::Keys.id, *objectId);
-        localStorage::write(localStorage::Keys.user, *username);
+      if (token && !token->empty() && objectId && username && !storeSession(*token, *objectId, *username)) {
+        // Said as a failure: a player told the account exists would find it gone at the next start.
+        reply.outcome = parse::Outcome::Failed;
+        reply.error = "The account could not be saved on this device (" +
+                      engine::current().device().documentsDirectory.string() + "). ";
+      } else if (token && !token->empty() && objectId && username) {
         writeGold(0);
         writeLevelLock(1, LevelLockState::UnlockedByBackend);
         for (int n = 2; n <= kLastLevel; ++n) {

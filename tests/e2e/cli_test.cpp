@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "harness/Harness.h"
 #include "support/RunGame.h"
 
 namespace {
@@ -61,4 +64,19 @@ TEST(CommandLine, TakesTheLargestSeedAndAnExactWindow) {
                            {{"SDL_AUDIODRIVER", std::nullopt}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
+}
+
+TEST(CommandLine, ShotsThatCannotBeMadeAreAScriptErrorBeforeTheScriptRuns) {
+  auto root = harness::makeTempDir();
+  std::ofstream(root / "file") << "in the way";
+  std::ofstream(root / "script") << "wait 100\n";
+  for (const std::string& shots : {(root / "file" / "shots").string(), std::string("/proc/self/shots")}) {
+    SCOPED_TRACE(shots);
+    auto r = qvtest::runGame({"--headless", "--documents", (root / "docs").string(), "--script",
+                              (root / "script").string(), "--shots", shots},
+                             {{"QUORVEL_RES_DIR", QV_TEST_RES_DIR}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind("quorvel: cannot create the shots directory " + shots, 0), 0u) << r.err;
+  }
+  std::filesystem::remove_all(root);
 }

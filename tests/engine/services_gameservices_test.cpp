@@ -164,7 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values("", "\x01\x02 not json at all", "[1, 2, 3]", "{\"version\": 1, \"player\": {\"playerId\": 7",
                       R"({"version": 99, "signedIn": true, "player": {"playerId": "p", "alias": "a"}})",
                       R"({"version": 1, "signedIn": true, "player": {"playerId": "", "alias": 3},
-                          "leaderboards": {"board2": "many"}, "achievements": {"x": true}})"));
+                          "leaderboards": {"board2": "many"}, "achievements": {"x": true}})",
+                      // Every member of the wrong type.
+                      R"({"version": "1"})", R"({"version": 1.5})", R"({"version": null})", R"({"version": true})",
+                      R"({"version": [1]})", R"({"version": {"v": 1}})", R"({"version": -1})",
+                      R"({"version": 1, "player": [1], "signedIn": "yes", "leaderboards": [1], "achievements": "x"})",
+                      R"({"version": 1, "player": {"playerId": ["p"], "alias": {"a": 1}}, "signedIn": 1})",
+                      R"({"version": 1, "player": "p", "leaderboards": {"board2": 1.5}, "achievements": [1, null]})",
+                      R"({"version": 1, "player": null, "leaderboards": null, "achievements": null, "signedIn": null})"));
 
 TEST(DesktopGameServicesTest, AFailedSaveIsReportedAndTheOldFileStays) {
   qvtest::TempDir docs{"gs"};

@@ -245,6 +245,36 @@ TEST_F(LocalStorage, ADamagedSchemaPageIsKeptAsideWhole) {
   EXPECT_FALSE(ls::read("k1").has_value());
 }
 
+TEST_F(LocalStorage, ADamagedDataPageIsFoundAtOpenAndKeptAsideWhole) {
+  // The header and the schema stay intact, so the file opens and its table is there; only reading the
+  // damaged page fails, as it would for ever after.
+  for (int i = 0; i < 60; ++i) ls::write("k" + std::to_string(i), std::string(300, 'a' + i % 26));
+  std::string bytes = slurp(db());
+  const std::size_t page = 4096;
+  ASSERT_GE(bytes.size(), 4 * page);
+  for (std::size_t p = bytes.size() - page + 8; p < bytes.size(); ++p) bytes[p] = static_cast<char>(0xA5);
+  {
+    std::ofstream out(db(), std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  {
+    Database raw = Database::open(db(), OpenMode::ReadWrite);
+    ASSERT_TRUE(raw.exec("CREATE TABLE IF NOT EXISTS json (name TEXT PRIMARY KEY, data TEXT)").ok());
+    ASSERT_EQ(raw.checkIntegrity(), Database::Integrity::damaged);
+  }
+  ls::write("gold", 5);
+  const auto kept = dir_ / "localStorage.db.corrupt-1";
+  ASSERT_TRUE(std::filesystem::exists(kept));
+  EXPECT_EQ(slurp(kept), bytes);
+  EXPECT_TRUE(logMentions("corrupt-1"));
+  // The fresh store works, and keeps working: the write is there on the next open too.
+  EXPECT_EQ(ls::read("gold"), json(5));
+  EXPECT_FALSE(ls::read("k1").has_value());
+  Database reopened = Database::open(db(), OpenMode::ReadOnly);
+  EXPECT_EQ(reopened.checkIntegrity(), Database::Integrity::sound);
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "localStorage.db.corrupt-2"));
+}
+
 TEST_F(LocalStorage, KeyTexts) {
   EXPECT_EQ(ls::Keys.id, "objectId");
   EXPECT_EQ(ls::Keys.user, "username");

@@ -106,6 +106,21 @@ TEST_F(Account, CreateFailuresStoreNothingAndCallBackOnce) {
   }
 }
 
+TEST_F(Account, AnAccountThatCannotBeStoredIsAFailureNotASuccess) {
+  // The documents directory became unusable after the start (here: its path now runs under a file).
+  const auto blocker = dir_.path() / "blocker";
+  std::ofstream(blocker) << "a file";
+  engine_->device().documentsDirectory = blocker / "docs";
+  replyTo("CreateUser2", kCreated);
+  std::vector<parse::Reply> replies;
+  user::create({"Kiro O'Shea", "Pw0123456789abcd"}, [&](const parse::Reply& r) { replies.push_back(r); });
+  deliver();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0].outcome, parse::Outcome::Failed);
+  EXPECT_NE(replies[0].error.find((blocker / "docs").string()), std::string::npos) << replies[0].error;
+  EXPECT_FALSE(parse::headers().contains("X-Parse-Session-Token"));
+}
+
 TEST_F(Account, UnlockLevelIsLocalFirstAndPendingUntilConfirmed) {
   ls::write(ls::Keys.gold, 150);
   setLevels({2, true, true, false, true, true, true});
