@@ -70,7 +70,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
   gameServices_ = std::make_unique<DesktopGameServices>();
   audio_ = std::make_unique<SdlMixerBackend>([this] { return options_.device.resourceDirectory; });
   physics_ = std::make_unique<physics::World>();
-  physicsStep_ = [this](double deltaMs) { physics_->frame(deltaMs); };
+  physicsStep_ = [this](double deltaMs) {
+    physics_->frame(deltaMs);
+    if (scenes_) scenes_->stepPhysics(deltaMs);
+  };
 }
 
 Engine::~Engine() {
@@ -81,8 +84,11 @@ Engine::~Engine() {
   physicsStep_ = nullptr;
   physics_.reset();
   transitions_->cancelAll();
-  frames_ = FrameListeners();
-  timers_ = Timers();
+  {
+    // Moved out first: the callbacks' captures may reach back into the registries as they die.
+    auto oldFrames = std::move(frames_);
+    auto oldTimers = std::move(timers_);
+  }
   stage_.reset();
   sceneLayer_.reset();
   overlayLayer_.reset();

@@ -90,9 +90,10 @@ class Engine {
   // Asynchronous HTTP; replies reach their listeners right after each frame's input.
   net::HttpClient& http() { return http_; }
 
-  // The physics world, stepped at the physics point of each frame; it starts paused.
+  // The engine's physics world, stepped at the physics point of each frame; it starts paused. A scene
+  // that runs physics owns a world instead (Scene::physics()), stepped right after this one.
   physics::World& physics() { return *physics_; }
-  // Work run at the physics point of each frame (by default the physics world's frame).
+  // Work run at the physics point of each frame (by default this world's frame, then every scene's).
   void setPhysicsStep(std::function<void(double deltaMs)> step) { physicsStep_ = std::move(step); }
   // Runs at the start of each frame, before input (the scene manager's deferred changes).
   void setFrameStart(std::function<void()> fn) { frameStart_ = std::move(fn); }

@@ -1,6 +1,7 @@
 #include "engine/core/FrameListeners.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -47,7 +48,13 @@ std::size_t FrameListeners::size() const {
 }
 
 void FrameListeners::compact() {
-  if (dispatching_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
+  if (dispatching_ > 0) return;
+  // The callbacks die after the list is settled: their captures may end owners, which come back in here.
+  std::vector<Callback> gone;
+  for (auto& e : entries_) {
+    if (!e.alive) gone.push_back(std::move(e.fn));
+  }
+  std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
 }
 
 }  // namespace engine

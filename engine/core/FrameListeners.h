@@ -16,13 +16,14 @@ struct FrameEvent {
 
 using FrameListenerId = std::uint64_t;
 
-class FrameListeners {
+class FrameListeners final : public OwnerRegistry {
  public:
   using Callback = std::function<void(const FrameEvent&)>;
 
   FrameListenerId add(Callback fn, OwnerId owner = kNoOwner);
   bool remove(FrameListenerId id);
   void removeOwner(OwnerId owner);
+  void dropOwner(OwnerId owner) override { removeOwner(owner); }
   void dispatch(const FrameEvent& ev);
   std::size_t size() const;
 

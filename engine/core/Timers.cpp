@@ -22,11 +22,23 @@ TimerId Timers::performWithDelay(double delayMs, std::function<void()> fn, int i
       delayMs, Callback([f = std::move(fn)](const TimerEvent&) { f(); }), iterations, owner);
 }
 
-bool Timers::cancel(TimerId id) { return timers_.erase(id) > 0; }
+// The callbacks die after the map is settled: their captures may end owners, which come back in here.
+bool Timers::cancel(TimerId id) {
+  auto node = timers_.extract(id);
+  return !node.empty();
+}
 
 void Timers::cancelOwner(OwnerId owner) {
   if (owner == kNoOwner) return;
-  std::erase_if(timers_, [owner](const auto& kv) { return kv.second.owner == owner; });
+  std::vector<Callback> gone;
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    if (it->second.owner == owner) {
+      gone.push_back(std::move(it->second.fn));
+      it = timers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 bool Timers::pause(TimerId id) {

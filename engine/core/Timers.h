@@ -19,7 +19,7 @@ struct TimerEvent {
   double timeMs = 0;   // the frame time at which it fired
 };
 
-class Timers {
+class Timers final : public OwnerRegistry {
  public:
   using Callback = std::function<void(const TimerEvent&)>;
 
@@ -31,6 +31,7 @@ class Timers {
 
   bool cancel(TimerId id);
   void cancelOwner(OwnerId owner);
+  void dropOwner(OwnerId owner) override { cancelOwner(owner); }
   // A paused timer keeps what remained of its delay; resume counts it from the current frame.
   bool pause(TimerId id);
   bool resume(TimerId id);

@@ -312,10 +312,10 @@ void Body::syncFromDisplay() {
   }
 }
 
-int Body::addCollisionListener(CollisionListener fn) {
+int Body::addCollisionListener(CollisionListener fn, OwnerId owner) {
   if (!fn || !body_) return 0;
   const int id = nextListenerId_++;
-  listeners_.push_back({id, std::make_shared<CollisionListener>(std::move(fn))});
+  listeners_.push_back({id, owner, std::make_shared<CollisionListener>(std::move(fn))});
   return id;
 }
 
@@ -326,9 +326,33 @@ bool Body::removeCollisionListener(int id) {
   return true;
 }
 
-void Body::setPreCollision(PreCollisionHook hook) {
+void Body::setPreCollision(PreCollisionHook hook, OwnerId owner) {
   if (!body_) return;
+  auto old = std::move(preCollision_);  // dies last: its captures may reach back in here
   preCollision_ = hook ? std::make_shared<PreCollisionHook>(std::move(hook)) : nullptr;
+  preCollisionOwner_ = preCollision_ ? owner : kNoOwner;
+}
+
+void Body::dropOwner(OwnerId owner) {
+  std::vector<Listener> gone;
+  std::erase_if(listeners_, [&](Listener& l) {
+    if (l.owner != owner) return false;
+    gone.push_back(std::move(l));
+    return true;
+  });
+  if (preCollision_ && preCollisionOwner_ == owner) {
+    auto hook = std::move(preCollision_);
+    preCollision_.reset();
+    preCollisionOwner_ = kNoOwner;
+  }
+}
+
+void Body::dropCallbacks() {
+  auto listeners = std::move(listeners_);
+  auto hook = std::move(preCollision_);
+  listeners_.clear();
+  preCollision_.reset();
+  preCollisionOwner_ = kNoOwner;
 }
 
 void Body::notify(const Collision& c) {
@@ -398,8 +422,7 @@ void Body::detach() {
   body_ = nullptr;
   world_ = nullptr;
   for (auto& f : fixtures_) f->fixture_ = nullptr;
-  listeners_.clear();
-  preCollision_.reset();
+  dropCallbacks();
 }
 
 // Fixture setters live here: they reach into the body.

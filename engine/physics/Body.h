@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Owner.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Defs.h"
 #include "engine/physics/Fixture.h"
@@ -96,10 +97,11 @@ class Body : public std::enable_shared_from_this<Body> {
   void link(const std::shared_ptr<DisplayObject>& display, bool removeWithDisplay = true);
   DisplayObject* display() const;
 
-  int addCollisionListener(CollisionListener fn);
+  // Releasing owner (engine/core/Owner.h) drops the listener or the hook.
+  int addCollisionListener(CollisionListener fn, OwnerId owner = kNoOwner);
   bool removeCollisionListener(int id);
   // One hook per body; an empty function clears it.
-  void setPreCollision(PreCollisionHook hook);
+  void setPreCollision(PreCollisionHook hook, OwnerId owner = kNoOwner);
 
   // As of the last step; contacts disabled by a hook in that step do not count.
   bool isTouching(const Body& other) const;
@@ -148,11 +150,15 @@ class Body : public std::enable_shared_from_this<Body> {
 
   struct Listener {
     int id;
+    OwnerId owner;
     std::shared_ptr<CollisionListener> fn;
   };
   std::vector<Listener> listeners_;
   int nextListenerId_ = 1;
   std::shared_ptr<PreCollisionHook> preCollision_;
+  OwnerId preCollisionOwner_ = kNoOwner;
+  void dropOwner(OwnerId owner);
+  void dropCallbacks();
 
   std::optional<double> massOverride_;  // setMass survives setFixedRotation
 

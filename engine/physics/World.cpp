@@ -85,7 +85,7 @@ World::~World() {
 }
 
 std::shared_ptr<Body> World::createBody(const BodyDef& def, const std::vector<FixtureDef>& fixtures) {
-  if (isLocked()) return nullptr;
+  if (isLocked() || closed_) return nullptr;
   auto body = std::make_shared<Body>(Body::Key{}, *this, def);
   for (const FixtureDef& f : fixtures) body->addFixture(f);
   bodies_.push_back(body);
@@ -93,6 +93,7 @@ std::shared_ptr<Body> World::createBody(const BodyDef& def, const std::vector<Fi
 }
 
 void World::start() {
+  if (closed_) return;
   if (!running_) accumulatorMs_ = 0;
   running_ = true;
 }
@@ -127,13 +128,15 @@ void World::setGravity(double gx, double gy) {
 bool World::isLocked() const { return world_->IsLocked(); }
 
 void World::frame(double deltaMs) {
+  if (closed_) return;
   startFrame();
   const int n = running_ ? stepsFor(deltaMs) : 0;
-  for (int i = 0; i < n; ++i) simulate();
+  for (int i = 0; i < n && !closed_; ++i) simulate();
   finishFrame();
 }
 
 void World::step() {
+  if (closed_) return;
   startFrame();
   simulate();
   finishFrame();
@@ -231,11 +234,39 @@ void World::dispatchEvents() {
   dispatching_ = false;
 }
 
-int World::addCollisionListener(CollisionListener fn) {
-  if (!fn) return 0;
+int World::addCollisionListener(CollisionListener fn, OwnerId owner) {
+  if (!fn || closed_) return 0;
   const int id = nextListenerId_++;
-  listeners_.push_back({id, std::make_shared<CollisionListener>(std::move(fn))});
+  listeners_.push_back({id, owner, std::make_shared<CollisionListener>(std::move(fn))});
   return id;
+}
+
+void World::dropOwner(OwnerId owner) {
+  std::vector<Listener> gone;  // dies last: the captures may reach back in here
+  std::erase_if(listeners_, [&](Listener& l) {
+    if (l.owner != owner) return false;
+    gone.push_back(std::move(l));
+    return true;
+  });
+  const auto all = bodies_;
+  for (const auto& b : all) b->dropOwner(owner);
+}
+
+void World::close() {
+  if (closed_) return;
+  closed_ = true;
+  running_ = false;
+  auto gone = std::move(listeners_);
+  listeners_.clear();
+  pending_.clear();  // an event loop running now ends with its current event
+  const auto all = bodies_;
+  for (const auto& b : all) b->dropCallbacks();
+  if (isLocked()) {
+    defer([this] { stop(); });  // Box2D refuses removals inside its step
+  } else {
+    stop();
+  }
+  setDebugDraw(nullptr);
 }
 
 bool World::removeCollisionListener(int id) {

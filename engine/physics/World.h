@@ -10,6 +10,16 @@
 //
 // A world starts paused. Bodies and their handles: see Body.h. Destroying the world with bodies alive
 // leaves dead handles.
+//
+// Lifetimes. Every listener and pre-collision hook (the world's and each body's) takes an owner tag
+// (engine/core/Owner.h): releasing the tag drops them all, so pass your scene's owner() to any callback that
+// captures it. A run scene owns a world of its own instead of using the engine's:
+//     auto& world = scene.physics();           // in create: made on first use (makePhysics(def) for a def)
+//     world.addCollisionListener([this](const Collision& c) { ... });
+//     world.start();
+//     scene.makePhysics(def);                  // a restart from nothing: the old world, bodies and listeners go
+// The engine steps it at its physics point, after its own world, every frame the scene lives; it is dropped
+// (close()d: no listener, hook or frame of it runs again) when the scene is destroyed.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Owner.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Defs.h"
@@ -32,7 +43,7 @@ namespace engine::physics {
 class ContactRelay;
 class DebugDraw;
 
-class World {
+class World final : public OwnerRegistry {
  public:
   using CollisionListener = std::function<void(const Collision&)>;
 
@@ -54,6 +65,10 @@ class World {
   bool isRunning() const { return running_; }
   // Pauses, removes every body without events, and drops queued events.
   void stop();
+  // Stops for good, at once even inside a step or an event: every listener and hook goes, the bodies are
+  // removed without events, and frames, steps and createBody do nothing from then on.
+  void close();
+  bool isClosed() const { return closed_; }
 
   Vec2 gravity() const;
   void setGravity(double gx, double gy);  // m/s²
@@ -66,8 +81,11 @@ class World {
   std::int64_t stepCount() const { return steps_; }
   bool isLocked() const;
 
-  int addCollisionListener(CollisionListener fn);
+  // Called after each frame's steps for every collision event; releasing owner drops it.
+  int addCollisionListener(CollisionListener fn, OwnerId owner = kNoOwner);
   bool removeCollisionListener(int id);
+  // Drops the world's and every body's listeners and hooks of owner.
+  void dropOwner(OwnerId owner) override;
 
   // Outlines of every body in a layer on top of `parent`, kept up after every frame; null turns it off.
   void setDebugDraw(Group* parent);
@@ -104,12 +122,14 @@ class World {
   std::set<std::pair<const Fixture*, const Fixture*>> touching_;
   struct Listener {
     int id;
+    OwnerId owner;
     std::shared_ptr<CollisionListener> fn;
   };
   std::vector<Listener> listeners_;
   int nextListenerId_ = 1;
   std::unique_ptr<DebugDraw> debug_;
   bool running_ = false;
+  bool closed_ = false;
   bool dispatching_ = false;
   double accumulatorMs_ = 0;
   std::int64_t steps_ = 0;

@@ -1,6 +1,10 @@
 #include "engine/scene/Scene.h"
 
+#include "engine/physics/World.h"
+
 namespace engine {
+
+Scene::~Scene() { dropPhysics(); }
 
 TimerId Scene::performWithDelay(double delayMs, std::function<void()> fn, int iterations) {
   return timers_ ? timers_->performWithDelay(delayMs, std::move(fn), iterations, owner_) : 0;
@@ -17,5 +21,22 @@ FrameListenerId Scene::addFrameListener(FrameListeners::Callback fn) {
 }
 
 bool Scene::removeFrameListener(FrameListenerId id) { return frames_ && frames_->remove(id); }
+
+physics::World& Scene::physics() {
+  if (!physics_) physics_ = std::make_shared<physics::World>();
+  return *physics_;
+}
+
+physics::World& Scene::makePhysics(const physics::WorldDef& def) {
+  dropPhysics();
+  physics_ = std::make_shared<physics::World>(def);
+  return *physics_;
+}
+
+void Scene::dropPhysics() {
+  auto world = std::move(physics_);
+  physics_.reset();
+  if (world) world->close();
+}
 
 }  // namespace engine

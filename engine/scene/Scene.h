@@ -1,7 +1,10 @@
 #pragma once
-// A screen or a popup: a view (a group the manager owns) and up to four handlers. Timers and frame listeners
-// made through the scene's helpers carry its owner tag and die with it, so none of them ever reaches a scene
-// that was destroyed.
+// A screen or a popup: a view (a group the manager owns) and up to four handlers. When the scene is destroyed
+// the manager releases its owner tag (engine/core/Owner.h): timers and frame listeners made through the
+// helpers carry it, and so must every other callback that captures the scene (HTTP replies, physics
+// listeners, system events...). None of them ever reaches a scene that was destroyed.
+//
+// A scene may own a physics world (physics()): stepped by the engine every frame, dropped with the scene.
 #include <any>
 #include <functional>
 #include <memory>
@@ -13,6 +16,10 @@
 #include "engine/core/Timers.h"
 
 namespace engine {
+namespace physics {
+class World;
+struct WorldDef;
+}  // namespace physics
 
 class Group;
 class Scene;
@@ -40,7 +47,7 @@ class Scene {
   Scene() = default;
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
-  virtual ~Scene() = default;
+  virtual ~Scene();
 
   virtual void create(SceneEvent&) {}
   virtual void show(SceneEvent&) {}
@@ -62,6 +69,14 @@ class Scene {
   FrameListenerId addFrameListener(FrameListeners::Callback fn);
   bool removeFrameListener(FrameListenerId id);
 
+  // The scene's own physics world, made on first use (paused, as every world starts). The engine steps it
+  // at its physics point each frame, after the engine's own world; it is closed and dropped when the scene
+  // is destroyed, with its bodies, listeners and hooks.
+  physics::World& physics();
+  // Closes the world the scene had, if any, and makes a new one: a restart from nothing.
+  physics::World& makePhysics(const physics::WorldDef& def);
+  bool hasPhysics() const { return physics_ != nullptr; }
+
  private:
   friend class SceneManager;
   std::string name_;
@@ -71,6 +86,9 @@ class Scene {
   Timers* timers_ = nullptr;
   FrameListeners* frames_ = nullptr;
   std::shared_ptr<const std::any> params_;  // of the latest showing
+  // Shared: the world being stepped stays alive to the end of its frame when the scene drops it.
+  std::shared_ptr<physics::World> physics_;
+  void dropPhysics();
 };
 
 }  // namespace engine

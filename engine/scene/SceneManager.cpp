@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/display/DialogParts.h"
 #include "engine/display/Display.h"
+#include "engine/physics/World.h"
 
 namespace engine {
 namespace {
@@ -256,8 +257,9 @@ void SceneManager::destroyScene(const std::string& path) {
 }
 
 void SceneManager::release(Scene& scene) {
-  timers_.cancelOwner(scene.owner_);
-  frames_.removeOwner(scene.owner_);
+  // Every callback carrying the scene's tag, in every registry (timers, frames, HTTP, physics, events...).
+  releaseOwner(scene.owner_);
+  scene.dropPhysics();
   if (scene.view_) scene.view_->removeSelf();  // its transitions end without their onComplete
   // A scene kept alive elsewhere can no longer start timers or listeners.
   scene.timers_ = nullptr;
@@ -395,6 +397,20 @@ void SceneManager::removeOverlayNow() {
 void SceneManager::retire(const std::shared_ptr<Overlay>& overlay) {
   release(*overlay->scene);
   if (overlay->blocker) overlay->blocker->removeSelf();
+}
+
+// ---- physics ------------------------------------------------------------------------------------------
+
+void SceneManager::stepPhysics(double deltaMs) {
+  // The scenes are held to the end: a listener may destroy its own scene, or another.
+  std::vector<std::pair<std::shared_ptr<Scene>, std::shared_ptr<physics::World>>> worlds;
+  for (const auto& [path, scene] : scenes_) {
+    if (scene->physics_) worlds.emplace_back(scene, scene->physics_);
+  }
+  if (overlay_ && overlay_->scene->physics_) worlds.emplace_back(overlay_->scene, overlay_->scene->physics_);
+  for (const auto& [scene, world] : worlds) {
+    if (scene->physics_ == world) world->frame(deltaMs);
+  }
 }
 
 // ---- helpers ------------------------------------------------------------------------------------------

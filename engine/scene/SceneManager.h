@@ -104,6 +104,10 @@ class SceneManager {
   // The live scene by path (the overlay included), or null.
   Scene* find(std::string_view path) const;
 
+  // One frame of every scene's own physics world (the engine calls it at its physics point): scenes in
+  // path order, then the overlay. A world its scene drops meanwhile is not stepped.
+  void stepPhysics(double deltaMs);
+
  private:
   using Effect = SceneEffect;
   struct Pending {
