@@ -7,9 +7,10 @@ namespace engine {
 namespace {
 
 // Every live registry. A handful at a time (the engine's, a scene's world, a test's), so a vector will do.
+// Never destroyed: a tag held by a static object may be released after every other static is gone.
 std::vector<OwnerRegistry*>& registries() {
-  static std::vector<OwnerRegistry*> all;
-  return all;
+  static auto* all = new std::vector<OwnerRegistry*>;
+  return *all;
 }
 
 bool isLive(const OwnerRegistry* r) {

@@ -25,6 +25,10 @@ class Image : public DisplayObject {
   void setHeight(double h) override { h_ = h; }
   void setSize(double w, double h) { w_ = w, h_ = h; }
 
+  // Drawn unturned, its edges fall on whole output pixels, so pictures laid edge to edge (a nine-slice's
+  // cells) meet without a seam at any scale.
+  bool snapToPixels = false;
+
   const char* typeName() const override { return "image"; }
   nlohmann::json dump() const override;
 

@@ -15,12 +15,12 @@ HttpClient::~HttpClient() {
   forgetAll();
 }
 
-RequestId HttpClient::request(HttpRequest request, HttpListener listener) {
+RequestId HttpClient::request(HttpRequest request, HttpListener listener, OwnerId owner) {
   const RequestId id = nextId_++;
   // Method and path only: headers, bodies and query strings carry session tokens and keys.
   std::string path = urlPath(request.url);
   log::print("http: %s %s", request.method.c_str(), path.c_str());
-  listeners_.emplace(id, Pending{std::move(listener), request.method, std::move(path)});
+  listeners_.emplace(id, Pending{std::move(listener), request.method, std::move(path), owner});
   std::weak_ptr<Inbox> weak = inbox_;
   transport_->start(id, std::move(request), [weak](RequestId done, HttpResponse response) {
     if (auto inbox = weak.lock()) {
@@ -32,9 +32,19 @@ RequestId HttpClient::request(HttpRequest request, HttpListener listener) {
 }
 
 bool HttpClient::cancel(RequestId id) {
-  if (listeners_.erase(id) == 0) return false;
+  auto node = listeners_.extract(id);  // its captures die after the map is settled
+  if (node.empty()) return false;
   transport_->abort(id);
   return true;
+}
+
+void HttpClient::dropOwner(OwnerId owner) {
+  if (owner == kNoOwner) return;
+  std::vector<RequestId> ids;
+  for (const auto& [id, p] : listeners_) {
+    if (p.owner == owner) ids.push_back(id);
+  }
+  for (RequestId id : ids) cancel(id);
 }
 
 void HttpClient::poll() {

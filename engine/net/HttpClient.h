@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Owner.h"
 #include "engine/net/Http.h"
 #include "engine/net/Transport.h"
 
 namespace engine::net {
 
-class HttpClient {
+class HttpClient final : public OwnerRegistry {
  public:
   HttpClient();  // the libcurl transport
   explicit HttpClient(std::unique_ptr<Transport> transport);
@@ -23,8 +24,9 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // Starts the request and returns at once. The listener is called once, during a later poll().
-  RequestId request(HttpRequest request, HttpListener listener);
+  // Starts the request and returns at once. The listener is called once, during a later poll(), unless
+  // owner is released first: that cancels the request as cancel() does.
+  RequestId request(HttpRequest request, HttpListener listener, OwnerId owner = kNoOwner);
   // The listener of a cancelled request is never called. False when id is not pending (already answered,
   // cancelled, or unknown).
   bool cancel(RequestId id);
@@ -34,6 +36,8 @@ class HttpClient {
   std::size_t pending() const { return listeners_.size(); }
   // Cancels every pending request.
   void cancelAll();
+  // Cancels every pending request of owner.
+  void dropOwner(OwnerId owner) override;
 
   // Tests install a scripted transport. Requests still pending on the old one are dropped unanswered.
   void setTransport(std::unique_ptr<Transport> transport);
@@ -54,6 +58,7 @@ class HttpClient {
     HttpListener listener;
     std::string method;
     std::string path;
+    OwnerId owner = kNoOwner;
   };
 
   void forgetAll();

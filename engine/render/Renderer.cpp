@@ -195,7 +195,8 @@ void Renderer::drawClipped(const Group& g, const Affine& m, double alpha, Frame&
   SDL_RenderSetClipRect(renderer_, frame.clip ? &*frame.clip : nullptr);
 }
 
-bool Renderer::drawTextured(Texture& tex, const FrameRect& src, const Bounds& box, const Affine& m, SDL_Color c) {
+bool Renderer::drawTextured(Texture& tex, const FrameRect& src, const Bounds& box, const Affine& m, SDL_Color c,
+                            bool snap) {
   SDL_Texture* t = tex.sdlTexture(renderer_, life_);
   if (!t || tex.pixelWidth() <= 0 || tex.pixelHeight() <= 0) return false;
   const bool opaque = tex.opaque() && c.a == 255 && c.r == 255 && c.g == 255 && c.b == 255;
@@ -226,8 +227,18 @@ bool Renderer::drawTextured(Texture& tex, const FrameRect& src, const Bounds& bo
   const float u0 = static_cast<float>(src.x / tex.pixelWidth()), v0 = static_cast<float>(src.y / tex.pixelHeight());
   const float u1 = static_cast<float>((src.x + src.w) / tex.pixelWidth());
   const float v1 = static_cast<float>((src.y + src.h) / tex.pixelHeight());
-  const SDL_Vertex v[4] = {vertex(m.apply({box.xMin, box.yMin}), c, u0, v0), vertex(m.apply({box.xMax, box.yMin}), c, u1, v0),
-                           vertex(m.apply({box.xMax, box.yMax}), c, u1, v1), vertex(m.apply({box.xMin, box.yMax}), c, u0, v1)};
+  Point p0 = m.apply({box.xMin, box.yMin}), p2 = m.apply({box.xMax, box.yMax});
+  Point p1 = m.apply({box.xMax, box.yMin}), p3 = m.apply({box.xMin, box.yMax});
+  if (snap && !turned) {
+    // Each edge to the nearest whole pixel: two pictures that share an edge round it alike and meet,
+    // where rounding each one's position and size apart leaves a seam or an overlap between them.
+    p0 = {std::round(p0.x), std::round(p0.y)};
+    p2 = {std::round(p2.x), std::round(p2.y)};
+    if (p0.x == p2.x || p0.y == p2.y) return true;  // thinner than a pixel here: its neighbours cover it
+    p1 = {p2.x, p0.y};
+    p3 = {p0.x, p2.y};
+  }
+  const SDL_Vertex v[4] = {vertex(p0, c, u0, v0), vertex(p1, c, u1, v0), vertex(p2, c, u1, v1), vertex(p3, c, u0, v1)};
   static const int idx[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, t, v, 4, idx, 6);
   return true;
@@ -239,7 +250,9 @@ void Renderer::drawImage(const Image& img, const Affine& m, double alpha, Frame&
     ++stats_.culled;
     return;
   }
-  if (!drawTextured(*img.texture(), src, img.localBox(), m, toSdl({1, 1, 1, 1}, alpha))) ++stats_.culled;
+  if (!drawTextured(*img.texture(), src, img.localBox(), m, toSdl({1, 1, 1, 1}, alpha), img.snapToPixels)) {
+    ++stats_.culled;
+  }
 }
 
 void Renderer::drawText(const Text& t, const Affine& m, double alpha, Frame&) {

@@ -81,7 +81,8 @@ class Renderer {
   void drawRect(const Rect& r, const Affine& m, double alpha, Frame& frame);
   void drawCircle(const Circle& c, const Affine& m, double alpha, Frame& frame);
   void drawText(const Text& t, const Affine& m, double alpha, Frame& frame);
-  bool drawTextured(Texture& tex, const FrameRect& src, const Bounds& box, const Affine& m, SDL_Color c);
+  bool drawTextured(Texture& tex, const FrameRect& src, const Bounds& box, const Affine& m, SDL_Color c,
+                    bool snap = false);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -8,17 +8,16 @@
 
 namespace engine {
 
-void deliverLater(std::weak_ptr<void> alive, OwnerId owner, std::function<void()> fn) {
+void deliverLater(OwnerId owner, std::function<void()> fn) {
   Engine& e = current();
   const std::int64_t frame = e.frameCount();
   // A zero delay set during a frame's input phase would fire in that frame's timer phase: check the frame
   // and wait one more when it has not moved on.
   e.timers().performWithDelay(
       0,
-      [alive = std::move(alive), owner, frame, fn = std::move(fn)]() mutable {
-        if (alive.expired()) return;
+      [owner, frame, fn = std::move(fn)]() mutable {
         if (current().frameCount() == frame) {
-          deliverLater(std::move(alive), owner, std::move(fn));
+          deliverLater(owner, std::move(fn));
           return;
         }
         fn();

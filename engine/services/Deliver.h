@@ -1,5 +1,5 @@
 #pragma once
-// How providers answer: on a later frame, through the engine timers, and only while the provider lives.
+// How providers answer: on a later frame, through the engine timers, and only while their owner lives.
 // A platform's answers never come back inside the call that asked for them, and game code relies on that.
 #include <functional>
 #include <memory>
@@ -11,9 +11,9 @@
 
 namespace engine {
 
-// Runs fn on a frame after the one running now (or, between frames, on the next one), unless `alive` has
-// expired by then. Timers of `owner` can be cancelled together.
-void deliverLater(std::weak_ptr<void> alive, OwnerId owner, std::function<void()> fn);
+// Runs fn on a frame after the one running now (or, between frames, on the next one), unless owner is
+// released first (a provider holds a ScopedOwner: its answers die with it).
+void deliverLater(OwnerId owner, std::function<void()> fn);
 
 // One call a provider received, for tests and for the desktop providers' own records.
 struct ServiceCall {

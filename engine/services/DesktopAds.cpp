@@ -23,9 +23,8 @@ DesktopAds::DesktopAds(std::vector<std::string> networks, DesktopAdsOptions opti
 }
 
 DesktopAds::~DesktopAds() {
-  alive_.reset();
+  owner_.release();
   if (auto o = overlay_.lock()) o->removeSelf();
-  if (hasCurrent()) current().timers().cancelOwner(owner_);
 }
 
 bool DesktopAds::known(const std::string& network) const {
@@ -49,7 +48,7 @@ void DesktopAds::start(const std::string& network, const AdCredentials& credenti
 }
 
 void DesktopAds::emit(AdEvent e) {
-  deliverLater(alive_, owner_, [this, e = std::move(e)] {
+  deliverLater(owner_, [this, e = std::move(e)] {
     if (listener_) listener_(e);
   });
 }
@@ -62,9 +61,8 @@ void DesktopAds::cache(const std::string& network, AdKind kind, const std::strin
   const Key key{network, kind, place};
   if (loaded_.count(key) || loading_.count(key)) return;
   loading_.insert(key);
-  std::weak_ptr<int> alive = alive_;
-  auto done = [this, alive, key] {
-    if (alive.expired() || !loading_.erase(key)) return;
+  auto done = [this, key] {
+    if (!loading_.erase(key)) return;
     loaded_.insert(key);
     emit({std::get<0>(key), std::get<1>(key), std::get<2>(key), AdPhase::loaded, false, {}});
   };
@@ -91,7 +89,7 @@ void DesktopAds::show(const std::string& network, AdKind kind, const std::string
   if (why.empty() && showing_) why = "an advert is already showing";
   if (why.empty() && !loaded_.count({network, kind, place})) why = "no advert loaded";
   if (!why.empty()) {
-    deliverLater(alive_, owner_, [icb = std::move(icb), vcb = std::move(vcb)] {
+    deliverLater(owner_, [icb = std::move(icb), vcb = std::move(vcb)] {
       if (icb) icb(AdPhase::failed);
       if (vcb) vcb(false);
     });
@@ -106,10 +104,9 @@ void DesktopAds::show(const std::string& network, AdKind kind, const std::string
   s.video = std::move(vcb);
   s.secondsLeft = kind == AdKind::interstitial ? options_.interstitialSeconds : options_.videoSeconds;
   buildOverlay(s);
-  std::weak_ptr<int> alive = alive_;
   s.countdown = current().timers().performWithDelay(
-      1000, [this, alive] { if (!alive.expired()) tick(); }, s.secondsLeft, owner_);
-  if (s.interstitial) deliverLater(alive_, owner_, [icb = s.interstitial] { icb(AdPhase::shown); });
+      1000, [this] { tick(); }, s.secondsLeft, owner_);
+  if (s.interstitial) deliverLater(owner_, [icb = s.interstitial] { icb(AdPhase::shown); });
   showing_ = std::move(s);
   emit({network, kind, place, AdPhase::shown, false, {}});
 }
@@ -127,10 +124,7 @@ void DesktopAds::buildOverlay(const Showing& s) {
   nativeui::newLabel(*o, "advertSource", s.network + " / " + s.place, w / 2, h * 0.86, 20, {0.7f, 0.7f, 0.75f, 1});
   const std::string prefix = s.kind == AdKind::interstitial ? "Close in" : "Reward in";
   countdown_ = nativeui::newLabel(*o, "advertCountdown", countdownText(prefix, s.secondsLeft), w - 110, 50, 22);
-  std::weak_ptr<int> alive = alive_;
-  auto closeNow = [this, alive] {
-    if (!alive.expired()) close();
-  };
+  auto closeNow = [this] { close(); };
   auto closeButton = nativeui::newButton(*o, "advertClose", "Close", w - 80, 50, 120, 56, {0.3f, 0.3f, 0.35f, 1}, closeNow);
   closeButton->isVisible = false;
   close_ = closeButton;
@@ -167,7 +161,7 @@ void DesktopAds::close() {
   if (auto o = overlay_.lock()) o->removeSelf();
   overlay_.reset();
   const bool completed = s.kind == AdKind::rewardedVideo && s.watched;
-  deliverLater(alive_, owner_, [icb = std::move(s.interstitial), vcb = std::move(s.video), completed] {
+  deliverLater(owner_, [icb = std::move(s.interstitial), vcb = std::move(s.video), completed] {
     if (icb) icb(AdPhase::closed);
     if (vcb) vcb(completed);
   });

@@ -80,8 +80,7 @@ class DesktopAds final : public Adverts {
   std::weak_ptr<Group> overlay_;
   std::weak_ptr<Text> countdown_;
   std::weak_ptr<Group> close_, skip_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  OwnerId owner_ = newOwnerId();
+  ScopedOwner owner_;  // every answer and timer of this provider dies with it
 };
 
 }  // namespace engine

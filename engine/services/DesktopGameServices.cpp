@@ -23,15 +23,14 @@ std::string defaultAlias() {
 DesktopGameServices::DesktopGameServices(DesktopGameServicesOptions options) : options_(std::move(options)) {}
 
 DesktopGameServices::~DesktopGameServices() {
-  alive_.reset();
+  owner_.release();
   if (auto b = banner_.lock()) b->removeSelf();
-  if (hasCurrent()) current().timers().cancelOwner(owner_);
 }
 
 void DesktopGameServices::answer(const Listener& listener, GameServicesEvent e) {
   const Listener& to = listener ? listener : listener_;
   if (!to) return;
-  deliverLater(alive_, owner_, [to, e = std::move(e)] { to(e); });
+  deliverLater(owner_, [to, e = std::move(e)] { to(e); });
 }
 
 bool DesktopGameServices::notReady(const std::string& type, const Listener& listener) {
@@ -215,7 +214,6 @@ void DesktopGameServices::showNextBanner() {
   nativeui::newLabel(*b, "achievementBannerTitle", title, cx, cy + 14, 24);
 
   // The banner goes by timers rather than a transition's end: it must leave even if its fade is cut short.
-  std::weak_ptr<int> alive = alive_;
   std::weak_ptr<Group> weak = b;
   auto& timers = current().timers();
   timers.performWithDelay(
@@ -226,9 +224,9 @@ void DesktopGameServices::showNextBanner() {
       1, owner_);
   timers.performWithDelay(
       options_.bannerMs + options_.fadeMs,
-      [this, alive, weak] {
+      [this, weak] {
         if (auto g = weak.lock()) g->removeSelf();
-        if (!alive.expired()) showNextBanner();
+        showNextBanner();
       },
       1, owner_);
 }

@@ -73,8 +73,7 @@ class DesktopGameServices final : public GameServices {
   std::set<std::string> achievements_;
   std::deque<std::string> banners_;
   std::weak_ptr<Group> banner_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  OwnerId owner_ = newOwnerId();
+  ScopedOwner owner_;  // every answer and timer of this provider dies with it
 };
 
 }  // namespace engine

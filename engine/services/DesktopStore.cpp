@@ -65,9 +65,8 @@ std::vector<StoreCatalogueEntry> parseStoreCatalogue(std::string_view text) {
 DesktopStore::DesktopStore(std::string_view catalogueJson) : catalogue_(parseStoreCatalogue(catalogueJson)) {}
 
 DesktopStore::~DesktopStore() {
-  alive_.reset();
+  owner_.release();
   if (auto d = dialog_.lock()) d->removeSelf();
-  if (hasCurrent()) current().timers().cancelOwner(owner_);
 }
 
 const StoreCatalogueEntry* DesktopStore::find(const std::string& id) const {
@@ -82,7 +81,7 @@ void DesktopStore::init(TransactionListener listener) {
   listener_ = std::move(listener);
   active_ = true;
   // As a phone's store does after a restart: whatever was left unfinished comes again.
-  for (const auto& t : unfinished()) deliverLater(alive_, owner_, [this, t] { if (listener_) listener_(t); });
+  for (const auto& t : unfinished()) deliverLater(owner_, [this, t] { if (listener_) listener_(t); });
 }
 
 void DesktopStore::loadProducts(const std::vector<std::string>& productIds, ProductsCallback callback) {
@@ -96,7 +95,7 @@ void DesktopStore::loadProducts(const std::vector<std::string>& productIds, Prod
     }
   }
   if (!callback) return;
-  deliverLater(alive_, owner_, [callback = std::move(callback), result = std::move(result)] { callback(result); });
+  deliverLater(owner_, [callback = std::move(callback), result = std::move(result)] { callback(result); });
 }
 
 void DesktopStore::purchase(const std::string& productId) {
@@ -114,12 +113,8 @@ void DesktopStore::purchase(const std::string& productId) {
   nativeui::newLabel(*d, "storeHeading", "Confirm your purchase", cx, cy - 110, 22, {0.8f, 0.8f, 0.85f, 1});
   nativeui::newLabel(*d, "storeTitle", entry->product.title, cx, cy - 60, 30);
   nativeui::newLabel(*d, "storePrice", entry->product.localizedPrice, cx, cy - 10, 28, {1, 0.85f, 0.3f, 1});
-  std::weak_ptr<int> alive = alive_;
-  auto onAnswer = [this, alive, productId](bool bought) {
-    return [this, alive, productId, bought] {
-      if (!alive.expired()) answer(productId, bought);
-    };
-  };
+  // The buttons go with the dialog, which goes with the store: no tap reaches a dead one.
+  auto onAnswer = [this, productId](bool bought) { return [this, productId, bought] { answer(productId, bought); }; };
   nativeui::newButton(*d, "storeBuy", "Buy", cx - 120, cy + 80, 200, 60, {0.15f, 0.55f, 0.25f, 1}, onAnswer(true));
   nativeui::newButton(*d, "storeCancel", "Cancel", cx + 120, cy + 80, 200, 60, {0.45f, 0.45f, 0.5f, 1},
                       onAnswer(false));
@@ -156,7 +151,7 @@ void DesktopStore::deliver(StoreTransaction t) {
     if (!records_.count(t.identifier)) recordOrder_.push_back(t.identifier);
     records_[t.identifier].transaction = t;
   }
-  deliverLater(alive_, owner_, [this, t = std::move(t)] {
+  deliverLater(owner_, [this, t = std::move(t)] {
     if (listener_) listener_(t);
   });
 }
@@ -185,7 +180,7 @@ void DesktopStore::consumePurchase(const StoreTransaction& transaction) {
   it->second.consumed = true;
   StoreTransaction t = it->second.transaction;
   t.state = TransactionState::consumed;
-  deliverLater(alive_, owner_, [this, t = std::move(t)] {
+  deliverLater(owner_, [this, t = std::move(t)] {
     if (listener_) listener_(t);
   });
 }
@@ -204,7 +199,7 @@ void DesktopStore::restore() {
     if (r.transaction.state != TransactionState::purchased || !owned_.count(r.transaction.productIdentifier)) continue;
     StoreTransaction t = r.transaction;
     t.state = TransactionState::restored;
-    deliverLater(alive_, owner_, [this, t = std::move(t)] {
+    deliverLater(owner_, [this, t = std::move(t)] {
       if (listener_) listener_(t);
     });
   }

@@ -70,8 +70,7 @@ class DesktopStore final : public Store {
   std::vector<std::string> recordOrder_;  // transaction ids in the order made
   std::map<std::string, Record> records_;
   std::set<std::string> owned_;  // non-consumables bought
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  OwnerId owner_ = newOwnerId();
+  ScopedOwner owner_;  // every answer and timer of this provider dies with it
 };
 
 }  // namespace engine

@@ -9,8 +9,7 @@ namespace engine {
 ScriptedAds::ScriptedAds(std::vector<std::string> networks) : networks_(std::move(networks)) {}
 
 ScriptedAds::~ScriptedAds() {
-  alive_.reset();
-  if (hasCurrent()) current().timers().cancelOwner(owner_);
+  owner_.release();
 }
 
 void ScriptedAds::start(const std::string& network, const AdCredentials& credentials) {
@@ -18,7 +17,7 @@ void ScriptedAds::start(const std::string& network, const AdCredentials& credent
 }
 
 void ScriptedAds::emit(AdEvent e) {
-  deliverLater(alive_, owner_, [this, e = std::move(e)] {
+  deliverLater(owner_, [this, e = std::move(e)] {
     if (listener_) listener_(e);
   });
 }
@@ -50,12 +49,12 @@ void ScriptedAds::showInterstitial(const std::string& network, const std::string
   calls.push_back({"showInterstitial", {{"network", network}, {"place", place}}});
   const auto kind = AdKind::interstitial;
   if (!takeLoaded(network, kind, place)) {
-    if (cb) deliverLater(alive_, owner_, [cb] { cb(AdPhase::failed); });
+    if (cb) deliverLater(owner_, [cb] { cb(AdPhase::failed); });
     return emit({network, kind, place, AdPhase::failed, false, "no advert loaded"});
   }
-  if (cb) deliverLater(alive_, owner_, [cb] { cb(AdPhase::shown); });
+  if (cb) deliverLater(owner_, [cb] { cb(AdPhase::shown); });
   emit({network, kind, place, AdPhase::shown, false, {}});
-  if (cb) deliverLater(alive_, owner_, [cb] { cb(AdPhase::closed); });
+  if (cb) deliverLater(owner_, [cb] { cb(AdPhase::closed); });
   emit({network, kind, place, AdPhase::closed, false, {}});
 }
 
@@ -63,7 +62,7 @@ void ScriptedAds::showRewardedVideo(const std::string& network, const std::strin
   calls.push_back({"showRewardedVideo", {{"network", network}, {"place", place}}});
   const auto kind = AdKind::rewardedVideo;
   if (!takeLoaded(network, kind, place)) {
-    if (cb) deliverLater(alive_, owner_, [cb] { cb(false); });
+    if (cb) deliverLater(owner_, [cb] { cb(false); });
     return emit({network, kind, place, AdPhase::failed, false, "no advert loaded"});
   }
   bool completed = true;
@@ -74,7 +73,7 @@ void ScriptedAds::showRewardedVideo(const std::string& network, const std::strin
   emit({network, kind, place, AdPhase::shown, false, {}});
   if (completed) emit({network, kind, place, AdPhase::reward, true, {}});
   emit({network, kind, place, AdPhase::closed, completed, {}});
-  if (cb) deliverLater(alive_, owner_, [cb, completed] { cb(completed); });
+  if (cb) deliverLater(owner_, [cb, completed] { cb(completed); });
 }
 
 }  // namespace engine

@@ -45,8 +45,7 @@ class ScriptedAds final : public Adverts {
   std::vector<std::string> networks_;
   std::set<Key> loaded_;
   Listener listener_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  OwnerId owner_ = newOwnerId();
+  ScopedOwner owner_;  // every answer and timer of this provider dies with it
 };
 
 }  // namespace engine

@@ -7,14 +7,13 @@
 namespace engine {
 
 ScriptedGameServices::~ScriptedGameServices() {
-  alive_.reset();
-  if (hasCurrent()) current().timers().cancelOwner(owner_);
+  owner_.release();
 }
 
 void ScriptedGameServices::answer(const Listener& listener, GameServicesEvent e) {
   const Listener& to = listener ? listener : listener_;
   if (!to) return;
-  deliverLater(alive_, owner_, [to, e = std::move(e)] { to(e); });
+  deliverLater(owner_, [to, e = std::move(e)] { to(e); });
 }
 
 bool ScriptedGameServices::refuse(const std::string& type, const Listener& listener) {

@@ -42,8 +42,7 @@ class ScriptedGameServices final : public GameServices {
   void answer(const Listener& listener, GameServicesEvent e);
   bool refuse(const std::string& type, const Listener& listener);
   Listener listener_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  OwnerId owner_ = newOwnerId();
+  ScopedOwner owner_;  // every answer and timer of this provider dies with it
 };
 
 }  // namespace engine

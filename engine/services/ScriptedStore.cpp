@@ -9,8 +9,7 @@ namespace engine {
 ScriptedStore::ScriptedStore(std::vector<StoreProduct> p) : products(std::move(p)) {}
 
 ScriptedStore::~ScriptedStore() {
-  alive_.reset();
-  if (hasCurrent()) current().timers().cancelOwner(owner_);
+  owner_.release();
 }
 
 void ScriptedStore::init(TransactionListener listener) {
@@ -33,7 +32,7 @@ void ScriptedStore::loadProducts(const std::vector<std::string>& productIds, Pro
     }
   }
   if (!callback) return;
-  deliverLater(alive_, owner_, [callback = std::move(callback), result = std::move(result)] { callback(result); });
+  deliverLater(owner_, [callback = std::move(callback), result = std::move(result)] { callback(result); });
 }
 
 void ScriptedStore::purchase(const std::string& productId) {
@@ -85,7 +84,7 @@ void ScriptedStore::restore() {
 }
 
 void ScriptedStore::deliver(StoreTransaction t) {
-  deliverLater(alive_, owner_, [this, t = std::move(t)] {
+  deliverLater(owner_, [this, t = std::move(t)] {
     if (listener_) listener_(t);
   });
 }

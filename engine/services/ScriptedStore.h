@@ -47,8 +47,7 @@ class ScriptedStore final : public Store {
   std::vector<std::string> purchasedIds_;  // purchased and not yet consumed
   int nextId_ = 0;
   TransactionListener listener_;
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  OwnerId owner_ = newOwnerId();
+  ScopedOwner owner_;  // every answer and timer of this provider dies with it
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@ NineSlice::NineSlice(const ImageSheet& sheet, const std::array<int, 9>& frames, 
     }
     auto img = newImageFromSheet(this, sheet, f, 0, 0);
     img->anchorX = img->anchorY = 0;
+    img->snapToPixels = true;
     img->name = kCellNames[i];
     cells_[static_cast<std::size_t>(i)] = std::move(img);
   }

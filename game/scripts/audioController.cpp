@@ -58,7 +58,7 @@ const AudioFile* audioFile(std::string_view key) {
   return it == files.end() ? nullptr : &*it;
 }
 
-AudioController::AudioController() : self_(std::make_shared<AudioController*>(this)) {
+AudioController::AudioController() {
   for (const auto& f : audioFiles()) (f.music ? music : sounds).emplace(std::string(f.key), nullptr);
 }
 
@@ -72,10 +72,8 @@ void AudioController::loadAllAudio(Progress progress) {
   const MainState& main = shared().state.main;
   audio.setVolume(AudioChannel.music, main.musicVolume);
   for (int ch = AudioChannel.hero; ch <= AudioChannel.count; ++ch) audio.setVolume(ch, main.soundVolume);
-  std::weak_ptr<AudioController*> weak = self_;
-  engine::current().timers().performWithDelay(kStageDelayMs, [weak, progress = std::move(progress)] {
-    if (auto self = weak.lock()) (*self)->runStage(1, progress);
-  });
+  engine::current().timers().performWithDelay(
+      kStageDelayMs, [this, progress = std::move(progress)] { runStage(1, progress); }, 1, owner_);
 }
 
 void AudioController::runStage(int stage, Progress progress) {
@@ -88,10 +86,8 @@ void AudioController::runStage(int stage, Progress progress) {
   }
   if (progress) progress(kProgress[stage - 1]);
   if (stage == kStages) return;
-  std::weak_ptr<AudioController*> weak = self_;
-  engine::current().timers().performWithDelay(kStageDelayMs, [weak, stage, progress = std::move(progress)] {
-    if (auto self = weak.lock()) (*self)->runStage(stage + 1, progress);
-  });
+  engine::current().timers().performWithDelay(
+      kStageDelayMs, [this, stage, progress = std::move(progress)] { runStage(stage + 1, progress); }, 1, owner_);
 }
 
 void AudioController::updateVolume() {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Owner.h"
 
 namespace scripts {
 
@@ -129,8 +130,8 @@ class AudioController {
   void runStage(int stage, Progress progress);
   void startSlot(std::optional<int>& slot, const Handle& track);
   void stopSlot(std::optional<int>& slot);
-  // Timers hold a weak copy: a stage that comes due after the controller is gone does nothing.
-  std::shared_ptr<AudioController*> self_;
+  // The loading stages' timers carry it: a stage due after the controller is gone never runs.
+  engine::ScopedOwner owner_;
 };
 
 }  // namespace scripts

@@ -225,4 +225,45 @@ TEST(Offscreen, TurnedAndMirroredImagesLandWhereTheTransformSays) {
   }
 }
 
+// A picture of four colours, one per quarter, tells every mirror and turn apart (left-right bands cannot
+// tell a vertical flip from none). Each quarter's centre must land where the object's transform puts it,
+// whichever path the renderer takes: turned and mirrored is the archer looking left.
+TEST(Offscreen, EveryQuarterOfAMirroredOrTurnedPictureLandsWhereTheTransformSays) {
+  struct Row {
+    const char* what;
+    double rotation, xScale, yScale;
+  };
+  const Row rows[] = {
+      {"upright", 0, 1, 1},          {"mirrored left to right", 0, -1, 1},
+      {"mirrored upside down", 0, 1, -1}, {"turned", 30, 1, 1},
+      {"mirrored and turned", 30, -1, 1}, {"mirrored and turned the other way", -50, -1, 1},
+      {"upside down and turned", 120, 1, -1}, {"both mirrors and turned", 30, -1, -1},
+  };
+  const std::vector<Rgba> quarters = {{255, 0, 0, 255}, {0, 255, 0, 255}, {255, 255, 0, 255}, {255, 0, 255, 255}};
+  qvtest::TempDir dir("quarters");
+  qvtest::writeGridPng(dir.path() / "quarters.png", 40, 40, 2, 2, quarters);
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Display d(dir.path());
+    auto root = newGroup();
+    auto img = d.newImage(root.get(), "quarters.png", 160, 120);
+    img->x = 512;
+    img->y = 384;
+    img->rotation = row.rotation;
+    img->xScale = row.xScale;
+    img->yScale = row.yScale;
+    auto r = Renderer::createOffscreen(1024, 768);
+    r->draw(*root);
+    const auto px = r->readPixels();
+    const Affine m = img->localTransform();
+    const Bounds b = img->localBox();
+    for (std::size_t q = 0; q < 4; ++q) {  // reading order, as painted
+      const double fx = q % 2 == 0 ? 0.25 : 0.75, fy = q < 2 ? 0.25 : 0.75;
+      const Point at = m.apply({b.xMin + b.width() * fx, b.yMin + b.height() * fy});
+      EXPECT_TRUE(near(pixelAt(px, 1024, static_cast<int>(at.x), static_cast<int>(at.y)), quarters[q]))
+          << "quarter " << q << " at " << at.x << "," << at.y;
+    }
+  }
+}
+
 }  // namespace

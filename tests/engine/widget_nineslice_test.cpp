@@ -113,6 +113,54 @@ TEST(NineSlice, PanelDrawsEachCellWhereItBelongs) {
   EXPECT_TRUE(qvtest::sameRgb(r.pixel(px, 512, 567), {0, 0, 0, 255}));
 }
 
+// At a scale that is not a whole number every cell edge falls between pixels. Neighbouring cells must still
+// meet: along rows and columns through every band of cells, nothing of the black beneath shows between the
+// panel's first and last pixel, and the panel spans its size at that scale.
+TEST(NineSlice, CellsMeetWithoutASeamAtFractionalScales) {
+  struct Window {
+    int w, h;
+  };
+  for (const Window win : {Window{800, 600}, Window{1280, 720}, Window{1366, 768}, Window{1920, 1080}}) {
+    qvtest::WidgetRig r(win.w, win.h);
+    ASSERT_TRUE(qvtest::writeGridPng(r.dir.path() / "panel.png", 225, 225, 3, 3, kCells));
+    auto panel = newPanel(&r.view(), "panel.png", 75, 75, 567.3, 361.7);
+    panel->x = 511.6;
+    panel->y = 383.3;
+    const auto px = r.render();
+    const auto* out = r.eng->renderer();
+    const double s = out->contentScale();
+    const Point centre = out->viewport().contentToWindow(panel->x, panel->y);
+    auto isBlack = [&](int x, int y) { return qvtest::sameRgb(r.pixel(px, x, y), {0, 0, 0, 255}); };
+    // Across each band of cells: through the corners, the edges and the middle.
+    for (double dy : {-150.0, 0.0, 150.0}) {
+      const int y = static_cast<int>(centre.y + dy * s);
+      SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h) + " row " + std::to_string(y));
+      int first = -1, last = -1;
+      for (int x = 0; x < out->outputWidth(); ++x) {
+        if (isBlack(x, y)) continue;
+        if (first < 0) first = x;
+        last = x;
+      }
+      ASSERT_GE(first, 0);
+      EXPECT_NEAR(last - first + 1, 567.3 * s, 1.5);
+      for (int x = first; x <= last; ++x) EXPECT_FALSE(isBlack(x, y)) << "a seam at x " << x;
+    }
+    for (double dx : {-250.0, 0.0, 250.0}) {
+      const int x = static_cast<int>(centre.x + dx * s);
+      SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h) + " column " + std::to_string(x));
+      int first = -1, last = -1;
+      for (int y = 0; y < out->outputHeight(); ++y) {
+        if (isBlack(x, y)) continue;
+        if (first < 0) first = y;
+        last = y;
+      }
+      ASSERT_GE(first, 0);
+      EXPECT_NEAR(last - first + 1, 361.7 * s, 1.5);
+      for (int y = first; y <= last; ++y) EXPECT_FALSE(isBlack(x, y)) << "a seam at y " << y;
+    }
+  }
+}
+
 TEST(NineSlice, PanelLooksTheSamePressedAndSwallowsTaps) {
   qvtest::WidgetRig r;
   ASSERT_TRUE(qvtest::writeGridPng(r.dir.path() / "panel.png", 225, 225, 3, 3, kCells));

@@ -20,8 +20,10 @@ struct WidgetRig {
   std::unique_ptr<engine::Engine> eng;
   double frameMs = 100.0 / 3;
 
-  WidgetRig() {
+  explicit WidgetRig(int windowWidth = 1024, int windowHeight = 768) {
     auto o = headlessOptions();
+    o.windowWidth = windowWidth;
+    o.windowHeight = windowHeight;
     o.device.resourceDirectory = dir.path();
     eng = std::make_unique<engine::Engine>(o);
     if (std::filesystem::exists(kWidgetFace)) {

@@ -1,0 +1,110 @@
+// One owner tag for every registry that stores a callback: releasing it silences the tag everywhere, frees
+// the callbacks' captures at once and leaves every other tag alone.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/net/ScriptedTransport.h"
+#include "engine/services/Deliver.h"
+#include "physics_rig.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace qvtest;
+using Heard = std::set<std::string>;
+
+const Heard kRegistries = {"timer",        "frame",         "http",         "systemEvent",
+                           "deliverLater", "worldListener", "bodyListener", "preCollision"};
+
+// One callback of `owner` in every registry; each notes its registry in `heard` and holds `token`.
+void registerEverywhere(engine::Engine& e, ph::Body& floor, engine::OwnerId owner, Heard& heard,
+                        const std::shared_ptr<int>& token) {
+  auto note = [&heard, token](const char* what) {
+    return [&heard, token, what](auto&&...) { heard.insert(what); };
+  };
+  e.timers().performWithDelay(10, std::function<void()>(note("timer")), 1, owner);
+  e.frames().add(note("frame"), owner);
+  engine::net::HttpRequest r;
+  r.method = "POST";
+  r.url = "https://api.example/x";
+  e.http().request(r, note("http"), owner);
+  e.systemEvents().addListener(note("systemEvent"), owner);
+  engine::deliverLater(owner, note("deliverLater"));
+  e.physics().addCollisionListener(note("worldListener"), owner);
+  floor.addCollisionListener(note("bodyListener"), owner);
+  floor.setPreCollision(note("preCollision"), owner);  // one hook per body: one floor per owner
+}
+
+TEST(Owners, ReleasingATagSilencesItInEveryRegistryAndFreesWhatItHeld) {
+  engine::Engine e(headlessOptions());
+  auto scripted = std::make_unique<engine::net::ScriptedTransport>();
+  scripted->reply("POST", "/x", {200, {}, "{}", false, ""});
+  e.http().setTransport(std::move(scripted));
+  auto& w = e.physics();
+  w.setGravity(0, 50);
+  auto floorGone = staticBox(w, 200, 700, 300, 20);
+  auto floorKept = staticBox(w, 600, 700, 300, 20);
+
+  auto gone = std::make_unique<engine::ScopedOwner>();
+  engine::ScopedOwner kept;
+  Heard heardGone, heardKept;
+  auto tokenGone = std::make_shared<int>(0), tokenKept = std::make_shared<int>(0);
+  const std::weak_ptr<int> watchGone = tokenGone, watchKept = tokenKept;
+  registerEverywhere(e, *floorGone, *gone, heardGone, tokenGone);
+  registerEverywhere(e, *floorKept, kept, heardKept, tokenKept);
+  tokenGone.reset();
+  tokenKept.reset();
+
+  gone.reset();
+  EXPECT_TRUE(watchGone.expired());  // every capture of the released tag is freed at once
+  EXPECT_FALSE(watchKept.expired());
+
+  dynamicBox(w, 200, 600, 40, 40);
+  dynamicBox(w, 600, 600, 40, 40);
+  w.start();
+  e.advance(2000);
+  e.systemEvents().dispatch("applicationResume");
+  EXPECT_EQ(heardGone, Heard{});
+  EXPECT_EQ(heardKept, kRegistries);
+}
+
+TEST(Owners, ReleaseReachesRegistriesMadeAnywhereAndSurvivesCapturesThatReleaseOthers) {
+  // A bare world and bare timers (a test's, or a scene's own world) are reached as the engine's are.
+  auto world = makeWorld(50);
+  engine::Timers timers;
+  int calls = 0;
+  {
+    engine::ScopedOwner owner;
+    staticBox(*world, 400, 700, 800, 20);
+    world->addCollisionListener([&calls](const ph::Collision&) { ++calls; }, owner);
+    timers.performWithDelay(1, [&calls] { ++calls; }, 1, owner);
+
+    // Callbacks whose capture owns another tag: freeing them releases that tag from inside the release.
+    auto inner = std::make_shared<engine::ScopedOwner>();
+    timers.performWithDelay(1, [&calls] { ++calls; }, 1, *inner);
+    world->addCollisionListener([&calls](const ph::Collision&) { ++calls; }, *inner);
+    timers.performWithDelay(1, [&calls, inner] { ++calls; }, 1, owner);
+    world->addCollisionListener([&calls, inner](const ph::Collision&) { ++calls; }, owner);
+    inner.reset();
+    EXPECT_EQ(timers.pending(), 3u);
+  }
+  EXPECT_EQ(timers.pending(), 0u);
+  dynamicBox(*world, 400, 600, 40, 40);
+  steps(*world, 60);
+  timers.service(engine::msToTicks(100));
+  EXPECT_EQ(calls, 0);
+
+  // A tag that outlives its registry releases nothing and harms nothing.
+  auto late = std::make_unique<engine::ScopedOwner>();
+  world->addCollisionListener([&calls](const ph::Collision&) { ++calls; }, *late);
+  world.reset();
+  late.reset();
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
