@@ -15,6 +15,7 @@ CREATE TABLE IF NOT EXISTS game.player (
   gc_id text UNIQUE,
   created_at timestamptz NOT NULL DEFAULT now()
 );
+ALTER TABLE game.player ADD COLUMN IF NOT EXISTS steps_claimed bigint NOT NULL DEFAULT 0;
 CREATE TABLE IF NOT EXISTS game.item_count (
   user_id text NOT NULL REFERENCES game.player(user_id),
   item text NOT NULL,
@@ -37,6 +38,9 @@ CREATE TABLE IF NOT EXISTS game.score (
   armour_type text NOT NULL DEFAULT '', armour_delta bigint NOT NULL DEFAULT 0,
   created_at timestamptz NOT NULL DEFAULT now()
 );
+-- A run beyond the game's bounds is kept (so a repeat answers as the first did) but credits nothing and
+-- stays off the leaderboards.
+ALTER TABLE game.score ADD COLUMN IF NOT EXISTS credited boolean NOT NULL DEFAULT true;
 CREATE UNIQUE INDEX IF NOT EXISTS score_upload_key ON game.score (user_id, device_id, local_id);
 CREATE INDEX IF NOT EXISTS score_board ON game.score (level, score DESC, created_at);
 CREATE TABLE IF NOT EXISTS game.purchase (
@@ -50,6 +54,8 @@ CREATE TABLE IF NOT EXISTS game.purchase (
   client_cost double precision,
   created_at timestamptz NOT NULL DEFAULT now()
 );
+-- A second purchase of an item held once (the katana, a suit) is kept but charges and adds nothing.
+ALTER TABLE game.purchase ADD COLUMN IF NOT EXISTS credited boolean NOT NULL DEFAULT true;
 CREATE UNIQUE INDEX IF NOT EXISTS purchase_upload_key ON game.purchase (user_id, device_id, local_id);
 CREATE TABLE IF NOT EXISTS game.level_unlock (
   user_id text NOT NULL REFERENCES game.player(user_id),
@@ -65,6 +71,8 @@ CREATE TABLE IF NOT EXISTS game.achievement (
   reward bigint NOT NULL,
   created_at timestamptz NOT NULL DEFAULT now()
 );
+-- A claim is kept from its arrival; its reward is credited once the player's runs meet its rule.
+ALTER TABLE game.achievement ADD COLUMN IF NOT EXISTS credited boolean NOT NULL DEFAULT true;
 CREATE UNIQUE INDEX IF NOT EXISTS achievement_key ON game.achievement (user_id, achievement_id);
 CREATE TABLE IF NOT EXISTS game.store_purchase (
   identifier text NOT NULL,
@@ -92,34 +100,60 @@ function getPool() {
   if (!pool) {
     const connectionString = process.env.QUORVEL_DATABASE_URI;
     if (!connectionString) throw new Error('QUORVEL_DATABASE_URI is not set');
-    pool = new Pool({ connectionString, max: 10 });
+    // A request waits at most this long for a connection while the database is away, then fails.
+    pool = new Pool({ connectionString, max: 10, connectionTimeoutMillis: 10000 });
     // An idle client that loses its connection must not bring the server down.
     pool.on('error', (e) => console.error('database pool:', e.message));
   }
   return pool;
 }
 
+// Several server processes may start on one new database at once: one migrates, the others wait for it.
 async function migrate() {
-  await getPool().query(schemaSql);
+  await transaction(async (c) => {
+    await c.query("SELECT pg_advisory_xact_lock(hashtext('quorvel schema'))");
+    await c.query(schemaSql);
+  });
 }
 
 function query(text, params) {
   return getPool().query(text, params);
 }
 
-// Runs fn(client) inside one transaction: committed when fn resolves, rolled back when it throws.
+// Runs fn(client) inside one transaction: committed when fn resolves, rolled back when it throws. A client
+// whose connection breaks while it is out of the pool (a database restart) reports it on its own error
+// event, which would end the process unheard; the fault fails this transaction instead, and the client is
+// discarded rather than handed to the next request.
 async function transaction(fn) {
   const client = await getPool().connect();
+  let broken = null;
+  const onError = (e) => {
+    broken = e;
+    console.error('database connection lost during a transaction:', e.message);
+  };
+  client.on('error', onError);
   try {
     await client.query('BEGIN');
     const result = await fn(client);
     await client.query('COMMIT');
     return result;
   } catch (e) {
-    await client.query('ROLLBACK').catch(() => {});
+    if (!broken) await client.query('ROLLBACK').catch((rollbackError) => { broken = rollbackError; });
     throw e;
   } finally {
-    client.release();
+    client.removeListener('error', onError);
+    // An error here means the connection is gone: the pool closes the client instead of reusing it.
+    client.release(broken || undefined);
+  }
+}
+
+// True when the database answers now.
+async function reachable() {
+  try {
+    await query('SELECT 1');
+    return true;
+  } catch {
+    return false;
   }
 }
 
@@ -128,4 +162,4 @@ async function close() {
   pool = undefined;
 }
 
-module.exports = { migrate, query, transaction, close };
+module.exports = { migrate, query, transaction, reachable, close };

@@ -10,6 +10,7 @@ const db = require('./db');
 const catalogue = require('./catalogue');
 const player = require('./player');
 const proof = require('./proof');
+const runBounds = require('./runBounds');
 const v = require('./validate');
 
 const MAX_LOCAL_ID = Number.MAX_SAFE_INTEGER;
@@ -17,9 +18,11 @@ const DELTA_LIMIT = 1000000;
 
 // Claims the record's unique key with insertSql (which must end before ON CONFLICT) and, when this call
 // claimed it, applies the record's effects. Gives the id of the stored record, the first one's on a repeat.
+// The player's row is locked first, so one player's uploads take their turns (on every server process),
+// while other players' go on at once.
 async function claimOnce(userId, { insertSql, insertParams, findSql, findParams, apply }) {
   return db.transaction(async (c) => {
-    await player.ensurePlayer(c, userId);
+    await player.lockPlayer(c, userId);
     const inserted = await c.query(`${insertSql} ON CONFLICT DO NOTHING RETURNING id`, insertParams);
     if (inserted.rows.length) {
       await apply(c);
@@ -47,31 +50,60 @@ const deviceId = (params) => v.text(params, 'deviceID', { min: 1, maxBytes: 128 
 
 const loadoutSlots = ['ranged', 'melee', 'yang', 'ying', 'armour'];
 
-// A finished run: its kobans and the changes of its weapon and power counts are the player's.
+// Credits every claimed achievement whose rule the player's runs now meet and that is not credited yet.
+// Called with the player's row locked, after a claim and after a credited run, so the order in which
+// they arrive does not matter.
+async function creditEarnedAchievements(c, userId) {
+  const { rows } = await c.query('SELECT achievement_id FROM game.achievement WHERE user_id = $1 AND NOT credited', [userId]);
+  const waiting = rows.map((r) => r.achievement_id).filter((id) => Object.hasOwn(catalogue.achievements, id));
+  if (!waiting.length) return;
+  const measures = await runBounds.achievementMeasures(c, userId);
+  const earned = waiting.filter((id) => {
+    const { rule } = catalogue.achievements[id];
+    return measures[rule.measure] > rule.above;
+  });
+  if (!earned.length) return;
+  const credited = await c.query(
+    `UPDATE game.achievement SET credited = true WHERE user_id = $1 AND achievement_id = ANY($2) AND NOT credited
+     RETURNING reward`,
+    [userId, earned],
+  );
+  await player.addGold(c, userId, credited.rows.reduce((sum, r) => sum + Number(r.reward), 0));
+}
+
+// A finished run: its kobans and the changes of its weapon and power counts are the player's, when the
+// run lies within the game's bounds.
 async function levelCompleted2(request) {
   const userId = player.requireUser(request);
   const p = request.params;
-  const level = v.integerText(p, 'level', catalogue.playableLevels);
+  const level = v.integerText(p, 'level', catalogue.levelNumbers);
   const score = v.integerText(p, 'score', { min: 0 });
   const gold = v.integer(p, 'gold', { min: 0 });
   const localId = v.integer(p, 'localid', { min: 0, max: MAX_LOCAL_ID });
   const device = deviceId(p);
-  const slots = loadoutSlots.map((s) => ({ type: itemOrEmpty(p, `${s}Type`), delta: delta(p, `${s}Delta`) }));
-  // Every koban collected adds 50 to the score, so a run cannot bring more kobans than that allows.
-  if (gold * 50 > score) throw v.refuse('The run holds more kobans than its score allows.');
+  const slots = loadoutSlots.map((s) => ({ slot: s, type: itemOrEmpty(p, `${s}Type`), delta: delta(p, `${s}Delta`) }));
+  const run = { level, score, gold, slots };
+  const beyond = runBounds.outOfBounds(run);
 
   const username = request.user.get('username');
   const objectId = await claimOnce(userId, {
     insertSql: `INSERT INTO game.score (id, user_id, device_id, local_id, username, level, score, gold,
                   ranged_type, ranged_delta, melee_type, melee_delta, yang_type, yang_delta,
-                  ying_type, ying_delta, armour_type, armour_delta)
-                VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18)`,
+                  ying_type, ying_delta, armour_type, armour_delta, credited)
+                VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, false)`,
     insertParams: [player.newObjectId(), userId, device, localId, username, level, score, gold, ...slots.flatMap((s) => [s.type, s.delta])],
     findSql: 'SELECT id FROM game.score WHERE user_id = $1 AND device_id = $2 AND local_id = $3',
     findParams: [userId, device, localId],
     apply: async (c) => {
+      const why = beyond ?? (await runBounds.claimSteps(c, userId, run));
+      if (why) {
+        console.warn(`levelCompleted2: run ${device}/${localId} of user ${userId} credited nothing: ${why}`);
+        return;
+      }
+      await c.query('UPDATE game.score SET credited = true WHERE user_id = $1 AND device_id = $2 AND local_id = $3', [userId, device, localId]);
       await player.addGold(c, userId, gold);
       await addItems(c, userId, slots.map((s) => [s.type, s.delta]));
+      await creditEarnedAchievements(c, userId);
     },
   });
   return { objectId, localId };
@@ -95,6 +127,13 @@ async function uploadProductPurchase(request) {
     findSql: 'SELECT id FROM game.purchase WHERE user_id = $1 AND device_id = $2 AND local_id = $3',
     findParams: [userId, device, localId],
     apply: async (c) => {
+      // An item held once is bought once. The record is still confirmed, or the device would keep it
+      // pending for good; the next download gives the device the true count and balance back.
+      if (item.oneOff && (await player.itemCount(c, userId, itemId)) >= 1) {
+        await c.query('UPDATE game.purchase SET credited = false WHERE user_id = $1 AND device_id = $2 AND local_id = $3', [userId, device, localId]);
+        console.warn(`uploadProductPurchase: ${itemId} ${device}/${localId} of user ${userId} is held already: not charged`);
+        return;
+      }
       await player.addGold(c, userId, -item.price);
       await player.addItem(c, userId, itemId, item.amount);
     },
@@ -105,7 +144,7 @@ async function uploadProductPurchase(request) {
 // A level bought with kobans; the client always says 1000, the price is the level's own.
 async function unlockLevel3(request) {
   const userId = player.requireUser(request);
-  const level = v.integer(request.params, 'level', catalogue.playableLevels);
+  const level = v.integer(request.params, 'level', catalogue.levelNumbers);
   const clientCost = v.number(request.params, 'cost', { optional: true });
   if (!Object.hasOwn(catalogue.levelPrices, level)) throw v.refuse('This level cannot be unlocked yet.');
   const price = catalogue.levelPrices[level];
@@ -122,8 +161,9 @@ async function unlockLevel3(request) {
   return { level };
 }
 
-// Claimed achievements: each one's reward is credited once. Identifiers this server does not know are
-// passed over, so a client whose list is newer than the server's is not stuck.
+// Claimed achievements: each one is kept from its arrival and its reward credited once, as soon as the
+// player's runs on the server meet its rule. Identifiers this server does not know are passed over, so a
+// client whose list is newer than the server's is not stuck.
 async function unlockAchievement(request) {
   const userId = player.requireUser(request);
   const list = request.params.unlockedAchievements;
@@ -132,19 +172,15 @@ async function unlockAchievement(request) {
   }
   const known = [...new Set(list)].filter((id) => Object.hasOwn(catalogue.achievements, id)).sort();
   await db.transaction(async (c) => {
-    await player.ensurePlayer(c, userId);
-    // Every key is claimed before the balance is touched: overlapping lists then never wait in a cycle.
-    let credit = 0;
+    await player.lockPlayer(c, userId);
     for (const id of known) {
-      const reward = catalogue.achievements[id].reward;
-      const inserted = await c.query(
-        `INSERT INTO game.achievement (user_id, achievement_id, reward) VALUES ($1, $2, $3)
-         ON CONFLICT DO NOTHING RETURNING achievement_id`,
-        [userId, id, reward],
+      await c.query(
+        `INSERT INTO game.achievement (user_id, achievement_id, reward, credited) VALUES ($1, $2, $3, false)
+         ON CONFLICT DO NOTHING`,
+        [userId, id, catalogue.achievements[id].reward],
       );
-      if (inserted.rows.length) credit += reward;
     }
-    await player.addGold(c, userId, credit);
+    await creditEarnedAchievements(c, userId);
   });
   return { achievements: known };
 }

@@ -22,6 +22,12 @@ async function ensurePlayer(db, userId) {
   await db.query('INSERT INTO game.player (user_id) VALUES ($1) ON CONFLICT (user_id) DO NOTHING', [userId]);
 }
 
+// Creates the player's row when missing and locks it until the transaction ends.
+async function lockPlayer(db, userId) {
+  await ensurePlayer(db, userId);
+  await db.query('SELECT 1 FROM game.player WHERE user_id = $1 FOR UPDATE', [userId]);
+}
+
 async function addGold(db, userId, delta) {
   if (delta !== 0) await db.query('UPDATE game.player SET gold = gold + $2 WHERE user_id = $1', [userId, delta]);
 }
@@ -33,6 +39,11 @@ async function addItem(db, userId, item, delta) {
      ON CONFLICT (user_id, item) DO UPDATE SET count = game.item_count.count + EXCLUDED.count`,
     [userId, item, delta],
   );
+}
+
+async function itemCount(db, userId, item) {
+  const { rows } = await db.query('SELECT count FROM game.item_count WHERE user_id = $1 AND item = $2', [userId, item]);
+  return rows.length ? Number(rows[0].count) : 0;
 }
 
 async function gold(db, userId) {
@@ -47,4 +58,4 @@ async function levelFlags(db, userId) {
   return Object.fromEntries(catalogue.lockableLevels.map((n) => [`Level${n}Unlocked`, open.has(n)]));
 }
 
-module.exports = { newObjectId, requireUser, ensurePlayer, addGold, addItem, gold, levelFlags };
+module.exports = { newObjectId, requireUser, ensurePlayer, lockPlayer, addGold, addItem, itemCount, gold, levelFlags };

@@ -58,7 +58,22 @@ function settings() {
   return keys;
 }
 
+// The key settings (every QUORVEL_..._PUBLIC_KEY) that hold a public key of config/dev-keys.json, whose
+// private halves anyone can read in the repository. The server starts with them only in development mode.
+function developmentKeysInUse(env = process.env) {
+  const devKeys = require('../config/dev-keys.json');
+  const spki = (key) => key.export({ format: 'der', type: 'spki' });
+  const development = Object.values(devKeys).filter((k) => k && typeof k === 'object').map((k) => parsePublicKey(k.publicKey)).filter(Boolean).map(spki);
+  return Object.keys(env)
+    .filter((name) => /^QUORVEL_[A-Z0-9_]*PUBLIC_KEY$/.test(name))
+    .filter((name) => {
+      const key = parsePublicKey(env[name]);
+      return key && development.some((d) => d.equals(spki(key)));
+    })
+    .sort();
+}
+
 const verifyPlayerId = (playerId, proof) => verify(settings().gameServices, playerId, proof);
 const verifyReceipt = (receipt, signature) => verify(settings().store, receipt, signature);
 
-module.exports = { parsePublicKey, verify, verifyPlayerId, verifyReceipt };
+module.exports = { parsePublicKey, verify, verifyPlayerId, verifyReceipt, developmentKeysInUse };

@@ -1,6 +1,6 @@
 'use strict';
-// Leaderboards: each player's best run per level, ranked; the top ten of every level and the caller's own
-// best row of every level (the client keeps its own best only from what this gives back).
+// Leaderboards: each player's best credited run per level, ranked; the top ten of every level and the
+// caller's own best row of every level (the client keeps its own best only from what this gives back).
 
 const db = require('./db');
 const player = require('./player');
@@ -15,6 +15,7 @@ async function downloadHighScores3(request) {
        SELECT DISTINCT ON (user_id, level) id, user_id, username, level, score, gold,
               ranged_type, melee_type, yang_type, ying_type, armour_type, created_at
        FROM game.score
+       WHERE credited
        ORDER BY user_id, level, score DESC, created_at, id
      ), ranked AS (
        SELECT best.*, row_number() OVER (PARTITION BY level ORDER BY score DESC, created_at, id) AS place

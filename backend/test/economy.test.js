@@ -21,13 +21,13 @@ test('a run credits its kobans and its weapon and power changes, and answers wit
   const p = await newPlayer();
   await ok('uploadProductPurchase', purchase({ localid: 1, itemId: 'shuriken' }), p.token); // 20 shurikens
   await ok('uploadProductPurchase', purchase({ localid: 2, itemId: 'mitsutama' }), p.token); // 5 shields
-  const r = await ok('levelCompleted2', run({ localid: 7, gold: 30, rangedDelta: '-3', yangDelta: '2' }), p.token);
+  const r = await ok('levelCompleted2', run({ localid: 7, gold: 30, rangedDelta: '-3', yangDelta: '-2' }), p.token);
   assert.match(r.objectId, /^[A-Za-z0-9]{10}$/);
   assert.equal(r.localId, 7);
   assert.equal(await gold(p), 30 - 2000);
   const mine = await items(p);
   assert.equal(mine.shuriken, 17);
-  assert.equal(mine.mitsutama, 7);
+  assert.equal(mine.mitsutama, 3);
 });
 
 test('a run whose record is malformed or impossible is refused with a sentence, and credits nothing', async (t) => {
@@ -42,7 +42,6 @@ test('a run whose record is malformed or impossible is refused with a sentence, 
     { what: 'score as a number', record: run({ score: 3000 }) },
     { what: 'gold as text', record: run({ gold: '20' }) },
     { what: 'negative gold', record: run({ gold: -5 }) },
-    { what: 'more kobans than the score allows', record: run({ score: '999', gold: 20 }) },
     { what: 'no device id', record: run({ deviceID: undefined }) },
     { what: 'a local id with a fraction', record: run({ localid: 1.5 }) },
     { what: 'an unknown weapon', record: run({ rangedType: 'laser' }) },
@@ -139,10 +138,12 @@ test('levels cost their own price, whatever the client says, and only once', asy
 test('achievement rewards come from the server and are credited once per achievement', async () => {
   const p = await newPlayer();
   const ids = require('../config/achievements.json');
+  // 20000 steps and 801 kobans: a score above 60000 and more than 100 kobans.
+  await ok('levelCompleted2', run({ score: '60050', gold: 801 }), p.token);
   await ok('unlockAchievement', { unlockedAchievements: [] }, p.token);
   await ok('unlockAchievement', { unlockedAchievements: [ids.FirstSteps.id, ids.ExpertKirvo.id] }, p.token);
   await ok('unlockAchievement', { unlockedAchievements: [ids.FirstSteps.id, ids.Hoarder.id, 'NotOneOfOurs123456'] }, p.token);
-  assert.equal(await gold(p), 100 + 1000 + 200);
+  assert.equal(await gold(p), 801 + 100 + 1000 + 200);
   const { achievements } = await ok('downloadAchievements', { dummy: 'dummy' }, p.token);
   assert.deepEqual(achievements.sort(), [ids.FirstSteps.id, ids.ExpertKirvo.id, ids.Hoarder.id].sort());
   for (const bad of [undefined, 'tIn38tH21qEOvC1apK', [7], {}]) {
@@ -201,11 +202,13 @@ test('the same upload fired 20 times at once is credited once, and every reply i
     { name: 'levelCompleted2', params: run({ localid: 5, gold: 25, rangedDelta: '4' }), gold: 25, item: ['shuriken', 4] },
     { name: 'uploadProductPurchase', params: purchase({ localid: 5, itemId: 'mitsutama' }), gold: -1000, item: ['mitsutama', 5] },
     { name: 'unlockLevel3', params: { level: 4, cost: 1000 }, gold: -200, item: ['Level4Unlocked', true] },
-    { name: 'unlockAchievement', params: { unlockedAchievements: [ids.KirvoGraduate.id, ids.PestControl.id] }, gold: 500 },
+    // A ruins run of 20000 steps earns both.
+    { name: 'unlockAchievement', params: { unlockedAchievements: [ids.KirvoGraduate.id, ids.PestControl.id] }, gold: 500, earnedBy: run({ level: '2', score: '20000', gold: 0, localid: 1 }) },
   ];
   for (const c of cases) {
     await t.test(c.name, async () => {
       const p = await newPlayer();
+      if (c.earnedBy) await ok('levelCompleted2', c.earnedBy, p.token);
       const replies = await Promise.all(Array.from({ length: 20 }, () => call(c.name, c.params, p.token)));
       for (const r of replies) {
         assert.equal(r.status, 200, JSON.stringify(r.body));
@@ -222,10 +225,11 @@ test('the same upload fired 20 times at once is credited once, and every reply i
 test('overlapping achievement lists sent at once credit each reward once', async () => {
   const ids = require('../config/achievements.json');
   const p = await newPlayer();
+  await ok('levelCompleted2', run({ score: '20000', gold: 101 }), p.token);
   const lists = [[ids.FirstSteps.id, ids.KirvoGraduate.id], [ids.KirvoGraduate.id], [ids.KirvoGraduate.id, ids.FirstSteps.id, ids.Hoarder.id], [ids.Hoarder.id]];
   const replies = await Promise.all(Array.from({ length: 24 }, (_, i) => call('unlockAchievement', { unlockedAchievements: lists[i % lists.length] }, p.token)));
   for (const r of replies) assert.equal(r.status, 200, JSON.stringify(r.body));
-  assert.equal(await gold(p), 100 + 300 + 200);
+  assert.equal(await gold(p), 101 + 100 + 300 + 200);
 });
 
 test('a record sent again with other numbers answers as the first did and changes nothing', async () => {

@@ -12,7 +12,7 @@ const board = (rows) => rows.filter((r) => r.level === LEVEL);
 test('the board ranks each player\'s best run, top ten, and always includes the caller\'s own best row', async () => {
   const strong = [];
   for (let i = 0; i < 11; i++) strong.push(await newPlayer());
-  await Promise.all(strong.map((p, i) => postRun(p, 100000 + i * 1000, 1)));
+  await Promise.all(strong.map((p, i) => postRun(p, 20000 + i * 1000, 1)));
   // A player's weaker run never shows beside their best.
   await postRun(strong[10], 50, 2);
   const weak = await newPlayer();
@@ -22,7 +22,7 @@ test('the board ranks each player\'s best run, top ten, and always includes the 
   const rows = board(await ok('downloadHighScores3', { dummy: 'dummy' }, weak.token));
   const top = rows.filter((r) => r.rank <= 10);
   assert.deepEqual(top.map((r) => r.rank), [1, 2, 3, 4, 5, 6, 7, 8, 9, 10]);
-  assert.deepEqual(top.map((r) => r.score), [110000, 109000, 108000, 107000, 106000, 105000, 104000, 103000, 102000, 101000]);
+  assert.deepEqual(top.map((r) => r.score), [30000, 29000, 28000, 27000, 26000, 25000, 24000, 23000, 22000, 21000]);
   assert.equal(new Set(top.map((r) => r.userid)).size, 10);
   assert.equal(top[0].userid, strong[10].id);
   assert.equal(top[0].user, strong[10].username);
@@ -42,7 +42,7 @@ test('the board ranks each player\'s best run, top ten, and always includes the 
 
 test('a player without runs gets no row of their own; no row carries private fields', async () => {
   const leader = await newPlayer();
-  await postRun(leader, 1000000000, 1);
+  await postRun(leader, 50000, 1);
   const p = await newPlayer();
   const rows = await ok('downloadHighScores3', { dummy: 'dummy' }, p.token);
   assert.equal(rows.some((r) => r.userid === p.id), false);

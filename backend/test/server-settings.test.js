@@ -80,8 +80,8 @@ test('without QUORVEL_GAME_SERVICES_PUBLIC_KEY and QUORVEL_STORE_PUBLIC_KEY noth
     assert.equal((await post(name, params)).error, 'The game-services player could not be verified.', name);
   }
   const identifier = `desktop.${crypto.randomBytes(8).toString('hex')}`;
-  const receipt = JSON.stringify({ store: 'desktop', productId: 'a.koban_1000', transactionId: identifier });
-  const bought = await post('buyGoldGoogle', { productIdentifier: 'a.koban_1000', receipt, signature: sign('store', receipt), identifier }, token);
+  const receipt = JSON.stringify({ store: 'desktop', productId: 'com.example.quorvel.koban_1000', transactionId: identifier });
+  const bought = await post('buyGoldGoogle', { productIdentifier: 'com.example.quorvel.koban_1000', receipt, signature: sign('store', receipt), identifier }, token);
   assert.equal(bought.error, 'The purchase could not be verified.');
   assert.deepEqual(await post('getMyGold', { dummy: 'dummy' }, token), { status: 200, result: 0 });
 });
