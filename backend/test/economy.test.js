@@ -256,3 +256,33 @@ test('push registrations need a session and a whole-number time-zone offset', as
     assert.equal(succeeded((await call(name, { deviceToken, timezone: 0 })).body), false, 'without a session');
   }
 });
+
+test('an item held once is bought once: a second purchase is confirmed but charges and adds nothing', async (t) => {
+  for (const itemId of ['katana', 'suitBrowneShadow', 'suitZaradGi']) {
+    await t.test(itemId, async () => {
+      const p = await newPlayer();
+      const price = { katana: 10000, suitBrowneShadow: 2000, suitZaradGi: 10000 }[itemId];
+      await ok('uploadProductPurchase', purchase({ localid: 1, itemId }), p.token);
+      const again = await ok('uploadProductPurchase', purchase({ localid: 2, itemId }), p.token);
+      assert.equal(again.localId, 2);
+      // Ten more at once from other devices, as several server processes would take them.
+      const replies = await Promise.all(Array.from({ length: 10 }, (_, i) => call('uploadProductPurchase', purchase({ localid: 1, deviceID: `other-${i}`, itemId }), p.token)));
+      for (const r of replies) assert.ok(succeeded(r.body), JSON.stringify(r.body));
+      assert.equal(await gold(p), -price);
+      assert.equal((await items(p))[itemId], 1);
+    });
+  }
+  await t.test('the first purchases of one-off items sent at once are each charged once', async () => {
+    const p = await newPlayer();
+    const replies = await Promise.all(Array.from({ length: 10 }, (_, i) => call('uploadProductPurchase', purchase({ localid: i + 1, itemId: 'katana' }), p.token)));
+    for (const r of replies) assert.ok(succeeded(r.body));
+    assert.equal(await gold(p), -10000);
+    assert.equal((await items(p)).katana, 1);
+  });
+  await t.test('items that are used up are bought as often as the player likes', async () => {
+    const p = await newPlayer();
+    for (let i = 1; i <= 3; i++) await ok('uploadProductPurchase', purchase({ localid: i, itemId: 'revivePower' }), p.token);
+    assert.equal(await gold(p), -1500);
+    assert.equal((await items(p)).revivePower, 3);
+  });
+});

@@ -41,6 +41,9 @@ test('buyGoldGoogle refuses purchases the store did not sign, or that do not mat
     { what: 'a bigger pack than the receipt names', params: () => ({ ...storePurchase(), productIdentifier: `${pkg}.koban_200000` }) },
     { what: 'another transaction id than the receipt names', params: () => ({ ...storePurchase(), identifier: 'desktop.other' }) },
     { what: 'a product that is no pack', params: () => storePurchase({ product: `${pkg}.katana` }) },
+    { what: 'another package\'s pack', params: () => storePurchase({ product: 'com.other.game.koban_200000' }) },
+    { what: 'a pack under a longer package id', params: () => storePurchase({ product: `${pkg}.extra.koban_200000` }) },
+    { what: 'a pack without the package id', params: () => storePurchase({ product: 'koban_1000' }) },
     { what: 'a signed receipt that is not JSON', params: () => { const s = storePurchase(); return { ...s, receipt: 'plain', signature: sign('store', 'plain') }; } },
     { what: 'no transaction id', params: () => ({ ...storePurchase(), identifier: undefined }) },
   ];

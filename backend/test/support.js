@@ -3,6 +3,9 @@
 // made with the development keys.
 
 const crypto = require('crypto');
+const net = require('net');
+const path = require('path');
+const { spawn } = require('child_process');
 const devKeys = require('../config/dev-keys.json');
 
 const base = process.env.QUORVEL_BACKEND_URL;
@@ -51,4 +54,47 @@ function devPrivateKey(kind) {
 const sign = (kind, message, key = devPrivateKey(kind)) => crypto.sign(null, Buffer.from(message, 'utf8'), key).toString('base64');
 const strangerKey = () => crypto.generateKeyPairSync('ed25519').privateKey;
 
-module.exports = { base, keyHeaders, call, succeeded, ok, uniqueName, password, newPlayer, sign, strangerKey };
+function freePort() {
+  return new Promise((resolve) => {
+    const s = net.createServer();
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+async function startServer(env) {
+  const port = await freePort();
+  const child = spawn(process.execPath, [path.join(__dirname, '..', 'index.js')], {
+    env: { ...env, QUORVEL_PORT: String(port) },
+    cwd: require('os').tmpdir(),
+    stdio: 'ignore',
+  });
+  const url = `http://127.0.0.1:${port}/`;
+  for (let i = 0; i < 300 && child.exitCode === null; i++) {
+    try {
+      if ((await fetch(`${url}1/health`)).ok) return { child, url };
+    } catch {}
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  child.kill('SIGKILL');
+  throw new Error('the second server did not start');
+}
+
+// A further server process on the same database, with some settings changed (undefined removes one),
+// stopped when the test ends. Gives a call(name, params, token) for it: the status and the decoded body.
+async function serverWith(t, changes) {
+  const env = { ...process.env, QUORVEL_MASTER_KEY: crypto.randomBytes(16).toString('hex'), ...changes };
+  for (const [k, v] of Object.entries(changes)) if (v === undefined) delete env[k];
+  const { child, url } = await startServer(env);
+  t.after(() => child.kill('SIGTERM'));
+  return async (name, params, token) => {
+    const headers = token ? { ...keyHeaders, 'X-Parse-Session-Token': token } : keyHeaders;
+    const r = await fetch(`${url}1/functions/${name}`, { method: 'POST', headers, body: JSON.stringify(params) });
+    return { status: r.status, ...(await r.json()) };
+  };
+}
+
+module.exports = { base, keyHeaders, call, succeeded, ok, uniqueName, password, newPlayer, sign, strangerKey, freePort, serverWith };
+

@@ -148,8 +148,9 @@ void claimAchievement(std::string_view identifier, const std::function<void(bool
   const Definition* d = definitionOf(identifier);
   if (d != nullptr && inState(identifier, AchievementState::Unlocked)) {
     store(identifier, AchievementState::Claimed);
-    uploadAchievements();
     user::writeGold(user::readGold() + d->reward);
+    noteLocalChange();
+    uploadAchievements();
   }
   if (callback) callback(true);
 }

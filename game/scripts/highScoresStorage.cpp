@@ -150,6 +150,7 @@ void writeHighScore(const OwnRun& run) {
            run.gold, std::string(), run.rangedType, to_string(run.rangedDelta), run.meleeType,
            to_string(run.meleeDelta), run.yangType, to_string(run.yangDelta), run.yingType, to_string(run.yingDelta),
            run.armourType, to_string(run.armourDelta)});
+  noteLocalChange();
 }
 
 std::vector<HighScoreRow> readHighScoresForUpload() {

@@ -17,6 +17,16 @@
 #include "scripts/user.h"
 #include "scripts/wholeNumber.h"
 
+namespace scripts {
+namespace {
+// Local changes of the economy since start; a download remembers the count it was sent at.
+std::uint64_t localChanges = 0;
+}  // namespace
+
+void noteLocalChange() { ++localChanges; }
+
+}  // namespace scripts
+
 namespace scripts::highScoresStorage {
 namespace {
 
@@ -84,28 +94,30 @@ void storeItems(const json& result) {
   }
 }
 
-// A download reply that arrives after something new became pending would undo that change (relock a
-// fresh unlock, reset a bought one-at-a-time item, drop a run's kobans), so it is set aside; the pass that
-// uploads the change downloads again afterwards.
-bool stillCurrent(const char* what) {
-  if (!anythingPending()) return true;
-  engine::log::print("sync: %s reply set aside, something became pending while it was in flight", what);
+// A download reply computed before a local change would undo it (relock a fresh unlock, reset a bought
+// one-at-a-time item, drop a run's kobans), also when the change's own upload was confirmed before the
+// reply came; so a reply is taken only if nothing changed since it was sent and nothing is pending. The
+// pass that uploads the change downloads again afterwards.
+bool stillCurrent(const char* what, std::uint64_t sentAt) {
+  if (sentAt == localChanges && !anythingPending()) return true;
+  engine::log::print("sync: %s reply set aside, the economy changed while it was in flight", what);
   return false;
 }
 
 void download(const SyncCallback& callback) {
   json myItems = json::object();
   for (std::string_view key : localStorageSecure::Keys.all()) myItems[std::string(key)] = localStorageSecure::read(key);
-  parse::callCloudCode("downloadMyItems", {{"myItems", myItems}}, [](const parse::NetworkEvent& event) {
+  const std::uint64_t sentAt = localChanges;
+  parse::callCloudCode("downloadMyItems", {{"myItems", myItems}}, [sentAt](const parse::NetworkEvent& event) {
     const parse::Reply reply = parse::decode(event);
-    if (!reply.succeeded() || !reply.result.is_object() || !stillCurrent("downloadMyItems")) return;
+    if (!reply.succeeded() || !reply.result.is_object() || !stillCurrent("downloadMyItems", sentAt)) return;
     storeItems(reply.result);
   });
-  parse::callCloudCode("getMyGold", parse::noInput(), [callback](const parse::NetworkEvent& event) {
+  parse::callCloudCode("getMyGold", parse::noInput(), [callback, sentAt](const parse::NetworkEvent& event) {
     const parse::Reply reply = parse::decode(event);
     if (!reply.succeeded()) return;
     auto gold = wholeNumber(reply.result);
-    if (!gold || !stillCurrent("getMyGold")) return;
+    if (!gold || !stillCurrent("getMyGold", sentAt)) return;
     user::writeGold(*gold);
     if (callback) callback();
   });

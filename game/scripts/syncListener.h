@@ -8,4 +8,8 @@ namespace scripts {
 using SyncCallback = std::function<void()>;              // empty: none
 using SyncListener = std::function<void(SyncCallback)>;  // empty: none
 
+// Every local change of the economy (a purchase, an unlock, a claim, a run's end, a credited koban pack)
+// calls this: a download sent before it is stale, even once the change's own upload is confirmed.
+void noteLocalChange();
+
 }  // namespace scripts

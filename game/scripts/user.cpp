@@ -133,6 +133,7 @@ void unlockLevel(const UnlockLevelParams& params, std::function<void(const Unloc
     reply.gold -= params.cost;
     writeGold(reply.gold);
     writeLevelLock(params.level, LevelLockState::Pending);
+    noteLocalChange();
     uploadLevelPurchases({}, {});
   }
   if (callback) callback(reply);
@@ -148,6 +149,7 @@ bool buyItem(std::string_view itemKey, std::function<void(const BuyItemReply&)> 
   reply.result.itemId = record->id;
   reply.result.gold = readGold() - record->price;
   writeGold(reply.result.gold);
+  noteLocalChange();
   if (callback) callback(reply);
   products::trySyncProductPurchases({}, {});
   analyticsDesign("BuyItem:" + record->id, record->amount);
@@ -169,7 +171,10 @@ void buyGoldGoogle(const KobanPurchase& purchase, std::function<void(const parse
     engine::current().analytics().businessEvent("iapPurchase:" + productIdentifier, 1, "");
     if (reply.result.is_object()) {
       if (auto it = reply.result.find("gold"); it != reply.result.end()) {
-        if (auto gold = wholeNumber(*it)) writeGold(*gold);
+        if (auto gold = wholeNumber(*it)) {
+          writeGold(*gold);
+          noteLocalChange();
+        }
       }
     }
     if (callback) callback(reply);

@@ -304,6 +304,80 @@ INSTANTIATE_TEST_SUITE_P(
                  [](SyncPass& rig) { EXPECT_EQ(rig.gold(), 20035) << "the run's kobans must stay"; }}),
     [](const auto& p) { return std::string(p.param.name); });
 
+// A download computed before a local change whose own upload is confirmed before the download's reply
+// arrives: nothing is pending any more when the reply comes, yet it is older than the change.
+struct ConfirmedCase {
+  const char* name;
+  std::function<void(SyncPass&)> change;
+  std::function<void(SyncPass&)> check;
+};
+void PrintTo(const ConfirmedCase& c, std::ostream* os) { *os << c.name; }
+
+class StaleDownload : public SyncPass, public ::testing::WithParamInterface<ConfirmedCase> {
+ protected:
+  void SetUp() override {
+    SyncPass::SetUp();
+    confirmRuns();
+    answers["uploadProductPurchase"] = [](const json& request) -> std::optional<std::string> {
+      return json{{"result", {{"objectId", "p"}, {"localId", request.at("localid")}}}}.dump();
+    };
+    answer("unlockLevel3", kOk);
+    answer("unlockAchievement", kOk);
+  }
+};
+
+TEST_P(StaleDownload, AReplySentBeforeAConfirmedChangeIsDropped) {
+  // The backend before the change: no katana, levels locked, a balance of 40.
+  backendHas({{"katana", 0}, {"Level2Unlocked", false}, {"Level3Unlocked", false}}, 40);
+  ls::write(ls::Keys.gold, 20000);
+  transport_->hold(true);
+  sync();
+  ASSERT_EQ(sentCount("downloadMyItems"), 1u);
+  transport_->hold(false);
+  GetParam().change(*this);  // its upload is confirmed at once
+  deliver();
+  deliver();
+  ASSERT_FALSE(hs::anythingPending()) << "the change's own upload was confirmed";
+  transport_->release();  // now the old download's replies arrive
+  deliver();
+  GetParam().check(*this);
+  EXPECT_EQ(callbacks_, 0) << "the stale balance was not taken";
+  EXPECT_TRUE(logMentions("set aside")) << "the dropped reply is logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StaleDownload,
+    ::testing::Values(
+        ConfirmedCase{"katanaBought",
+                      [](SyncPass&) { scripts::user::buyItem("katana", [](const auto&) {}); },
+                      [](SyncPass& rig) {
+                        EXPECT_EQ(secure::read("katana"), 1) << "the shop must not sell it again";
+                        EXPECT_EQ(rig.gold(), 10000);
+                      }},
+        ConfirmedCase{"levelUnlocked",
+                      [](SyncPass&) { scripts::user::unlockLevel({.level = 3, .cost = 100}, [](const auto&) {}); },
+                      [](SyncPass& rig) {
+                        EXPECT_EQ(ls::read(ls::KeyTable::levelLocked(3)), json(2)) << "the unlock must not be undone";
+                        EXPECT_EQ(rig.gold(), 19900);
+                      }},
+        ConfirmedCase{"achievementClaimed",
+                      [](SyncPass& rig) {
+                        rig.storeAchievementState(scripts::achievements::Keys().Hoarder, 1);
+                        scripts::achievements::claimAchievement(scripts::achievements::Keys().Hoarder, {});
+                      },
+                      [](SyncPass& rig) { EXPECT_EQ(rig.gold(), 20200) << "the reward must stay"; }},
+        ConfirmedCase{"runEnded",
+                      [](SyncPass& rig) {
+                        ls::write(ls::Keys.gold, rig.gold() + 35);
+                        rig.ownRun(1, 2000, 35);
+                        // Its upload goes through a pass without a callback, whose own download, sent
+                        // after the change, brings the backend's new balance.
+                        rig.backendHas({{"katana", 0}}, 20035);
+                        hs::trySyncScores();
+                      },
+                      [](SyncPass& rig) { EXPECT_EQ(rig.gold(), 20035) << "the run's kobans must stay"; }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(SyncPass, NoSessionTokenReachesTheLogEvenInDebugBuilds) {
   const std::string token = "r:SessionTokenThatMustStayPrivate";
   ls::write(ls::Keys.token, token);

@@ -58,13 +58,13 @@ class SyncRig : public BackendRig {
       return nlohmann::json{{"result", {{"objectId", "score-" + std::to_string(id)}, {"localId", id}}}}.dump();
     };
   }
+
+ public:
   // The backend's side of the download: these item counts and flags, and this balance.
   void backendHas(const nlohmann::json& items, std::int64_t gold) {
     answer("downloadMyItems", nlohmann::json{{"result", items}}.dump());
     answer("getMyGold", nlohmann::json{{"result", gold}}.dump());
   }
-
- public:
   // One finished run of the stored account.
   void ownRun(int level, std::int64_t score, std::int64_t gold = 0) {
     scripts::highScoresStorage::writeHighScore(
