@@ -134,7 +134,8 @@ async function worker() {
     protectedFieldsTriggerExempt: true,
     protectedFieldsSaveResponseExempt: false,
   });
-  await server.start();
+  // Parse readies its own tables at start; processes starting at once on one database would race there.
+  await db.exclusively('quorvel parse start', () => server.start());
 
   const app = express();
   app.disable('x-powered-by');
@@ -174,7 +175,8 @@ async function worker() {
 }
 
 // The first process: settings, database, and the game-server processes, each started once the one before
-// listens (Parse readies its own tables at start), each replaced when it ends.
+// listens, each replaced when it ends. Only the first one's failing to start (a port in use, say) ends
+// the server; a later one is tried again, as when the database is away for a while.
 async function primary() {
   const { devKeys, processes } = checkSettings();
   if (developmentMode()) console.log(`development mode${devKeys.length ? `: ${devKeys.join(' and ')} hold development keys` : ''}`);
@@ -196,7 +198,8 @@ async function primary() {
         if (stopping) return;
         if (!listened && !started) return reject(new Error(`a server process ended before it listened (${signal || code})`));
         console.error(`server process ${w.process.pid} ended (${signal || code}); starting another`);
-        setTimeout(() => start().catch((e) => console.error(e.message)), 1000);
+        resolve(undefined);
+        setTimeout(() => { if (!stopping) start(); }, 1000);
       });
     });
   const stop = () => {
@@ -214,8 +217,9 @@ async function primary() {
   process.on('SIGTERM', stop);
   process.on('SIGINT', stop);
 
-  for (let i = 0; i < processes; i++) await start();
+  await start();
   started = true;
+  for (let i = 1; i < processes; i++) await start();
   console.log(`quorvel backend listening on http://127.0.0.1:${port}/1 with ${processes} server process${processes > 1 ? 'es' : ''}`);
 }
 

@@ -147,6 +147,25 @@ async function transaction(fn) {
   }
 }
 
+// Runs fn while holding a lock of the whole database, taken by name: one process at a time, on any machine.
+async function exclusively(name, fn) {
+  const client = await getPool().connect();
+  let broken = null;
+  const onError = (e) => { broken = e; };
+  client.on('error', onError);
+  try {
+    await client.query('SELECT pg_advisory_lock(hashtext($1))', [name]);
+    try {
+      return await fn();
+    } finally {
+      await client.query('SELECT pg_advisory_unlock(hashtext($1))', [name]).catch((e) => { broken = e; });
+    }
+  } finally {
+    client.removeListener('error', onError);
+    client.release(broken || undefined);
+  }
+}
+
 // True when the database answers now.
 async function reachable() {
   try {
@@ -162,4 +181,4 @@ async function close() {
   pool = undefined;
 }
 
-module.exports = { migrate, query, transaction, reachable, close };
+module.exports = { migrate, query, transaction, exclusively, reachable, close };

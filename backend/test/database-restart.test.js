@@ -87,6 +87,8 @@ async function eventually(what, check, ms = 30000) {
 test('restarts of the database during passes: the server answers afterwards and the next pass completes', { timeout: 150000 }, async (t) => {
   const stack = await privateBackend(t);
   const { call, ok, health } = client(stack.url);
+  // Every server process is up (QUORVEL_SERVER_PROCESSES of them) before the database goes away.
+  await eventually('all server processes', async () => /quorvel backend listening on .* with \d+ server process/.test(fs.readFileSync(stack.log, 'utf8')), 120000);
   const created = await ok('CreateUser2', { username: uniqueName(), password: password() });
   const token = created.sessionToken;
 

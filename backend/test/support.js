@@ -69,8 +69,10 @@ async function startServer(env) {
   const child = spawn(process.execPath, [path.join(__dirname, '..', 'index.js')], {
     env: { ...env, QUORVEL_PORT: String(port) },
     cwd: require('os').tmpdir(),
-    stdio: 'ignore',
+    stdio: ['ignore', 'pipe', 'pipe'],
   });
+  let output = '';
+  for (const s of [child.stdout, child.stderr]) s.on('data', (d) => { output += d; });
   const url = `http://127.0.0.1:${port}/`;
   for (let i = 0; i < 300 && child.exitCode === null; i++) {
     try {
@@ -79,7 +81,7 @@ async function startServer(env) {
     await new Promise((r) => setTimeout(r, 100));
   }
   child.kill('SIGKILL');
-  throw new Error('the second server did not start');
+  throw new Error(`the second server did not start: ${output}`);
 }
 
 // A further server process on the same database, with some settings changed (undefined removes one),
