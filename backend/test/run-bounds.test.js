@@ -109,7 +109,7 @@ test('an account cannot claim more steps than real time since its creation allow
   const p = await newPlayer();
   // 30 minutes at 30 steps a second is 54000 steps; a fresh account has used almost none of its real time.
   await ok('levelCompleted2', run({ score: '50000', gold: 0, localid: 1 }), p.token);
-  await ok('levelCompleted2', run({ score: '10000', gold: 0, localid: 2 }), p.token);
+  await ok('levelCompleted2', run({ score: '15000', gold: 100, localid: 2 }), p.token);
   assert.equal(await gold(p), 0);
   const rows = await boardRows(p);
   assert.deepEqual(rows.map((r) => r.score), [50000]);
