@@ -39,54 +39,47 @@ namespace startup {
 
 void main_(const LaunchArgs& args) {
   auto& engine = engine::current();
-  // 1-2. The global helpers, the scene manager and the services come with the program; the push controller
-  // registers for messages and the game-services controller is ready.
+  // The push controller first: a message that arrives while the rest starts up must find its listener.
   scripts::pushController::load();
   // The backend client, before the splash: on a device with an account every call carries its token.
   scripts::parse::load();
-  // 3.
   engine.multitouch = true;
-  // 4.
+  // Configured before anything it could report on happens.
   engine.analytics().configure(analyticsSettings());
-  // 5. "Main" stays loaded for the life of the app.
+  // The state, the audio and the "Main" atlas, which stays loaded for the life of the app: every screen,
+  // the splash included, draws from it.
   shared().state = State{};
   shared().audioController = std::make_unique<scripts::AudioController>();
   shared().spriteSheetController = std::make_unique<scripts::SpriteSheetController>(engine.display());
   shared().spriteSheetController->loadBothSpriteSheets("Main");
-  // 6.
+  // A copy: the caller's arguments need not outlive the start-up.
   const LaunchArgs launch = args;
-  // 7.
+  // No debug mode is built: the diagnostic log is off for the player (fatal conditions still print).
   G_isDebug = 0;
+  engine::log::setEnabled(false);
   const std::string& model = engine.device().model;
   G_font = model.rfind("iP", 0) == 0 ? "Droid Serif" : "DroidSerif";
   G_fontKirvo = "Tessmar";
-  // 8.
-  if (G_isDebug == 0) {
-    engine::log::setEnabled(false);
-  } else {
-    engine.analytics().setDebug(true);
-  }
-  // 9.
   shared().texts = scripts::LoadTexts("data/texts.csv");
   // The catalogue takes its names from these texts, so it is built only now (and afresh for each app).
   scripts::products::load();
-  // 10.
+  // The band of the content that every screen lays its top and bottom rows in.
   const engine::Band band = engine::visibleBand(engine.device().screenPixelWidth, engine.device().screenPixelHeight);
   G_displayTop = band.top;
   G_displayBottom = band.bottom;
-  // 11.
   engine.statusBarHidden = true;
-  // 12.
+  // Everything the splash reads is ready; it shows on the next frame.
   beginapp();
-  // 13. Every platform but Android uses the iOS pair.
+  // Every platform but Android uses the iOS pair of analytics keys.
   const bool android = engine.device().platformName == "Android";
   const auto& settings = engine.settings();
   engine.analytics().start(settings.text(android ? "analyticsGameKeyAndroid" : "analyticsGameKeyIos", ""),
                            settings.text(android ? "analyticsSecretKeyAndroid" : "analyticsSecretKeyIos", ""),
                            "1.9.1");
-  // 14.
+  // The message that opened the app is handled after the splash was asked for: it is stored for the map
+  // rather than shown over a scene that is not there yet.
   if (launch.notification) scripts::pushController::notificationListener(*launch.notification);
-  // 15.
+  // Last: its first event (the application start) comes after every step above.
   scripts::gameServicesController::addListener();
 }
 

@@ -8,6 +8,7 @@
 #include "scripts/audioController.h"
 #include "scripts/secureText.h"
 #include "shared.h"
+#include "textRows.h"
 
 namespace {
 
@@ -83,13 +84,15 @@ std::shared_ptr<engine::DisplayObject> G_makeButtonSound(const std::shared_ptr<e
 
 void G_showConnectivityErrorPopup() {
   const auto& texts = shared().texts;
-  showModal(scenes::kPopup, {.title = texts[111], .message = texts[112], .buttonText = texts[113]});
+  showModal(scenes::kPopup, {.title = texts[textRows::kNoConnectionTitle],
+                             .message = texts[textRows::kNoConnectionMessage],
+                             .buttonText = texts[textRows::kNoConnectionOk]});
 }
 
 void G_showConnectivityRetryPopup(std::function<void()> callbackClose, std::function<void()> callbackRetry) {
   const auto& texts = shared().texts;
-  showModal(scenes::kRetryPopup, {.title = texts[111],
-                                   .message = texts[112],
+  showModal(scenes::kRetryPopup, {.title = texts[textRows::kNoConnectionTitle],
+                                   .message = texts[textRows::kNoConnectionMessage],
                                    .callbackClose = std::move(callbackClose),
                                    .callbackRetry = std::move(callbackRetry)});
 }

@@ -15,6 +15,7 @@
 #include "scripts/spriteSheetController.h"
 #include "scripts/user.h"
 #include "shared.h"
+#include "textRows.h"
 
 namespace scenes::splash {
 
@@ -51,7 +52,7 @@ void Scene::create(engine::SceneEvent& event) {
   insertFrame(view, "RGBA8888", "tessmar_LOGO", 626, 200, G_displayTop + band * 0.2);
 
   engine::TextOptions t =
-      engine::centredText(shared().texts[162] + "...", G_font, 28, {0.96f, 0.9f, 0.74f, 1});
+      engine::centredText(shared().texts[textRows::kLoading] + "...", G_font, 28, {0.96f, 0.9f, 0.74f, 1});
   t.x = 512;
   t.y = G_displayBottom - 48;
   auto label = engine::current().display().newText(&view, t);

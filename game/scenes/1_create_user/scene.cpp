@@ -16,6 +16,7 @@
 #include "scripts/spriteSheetController.h"
 #include "scripts/user.h"
 #include "shared.h"
+#include "textRows.h"
 
 namespace scenes::create_user {
 
@@ -35,7 +36,9 @@ void onCreated(const scripts::parse::Reply& reply) {
   switch (reply.outcome) {
     case scripts::parse::Outcome::NoReply: G_showConnectivityErrorPopup(); break;
     case scripts::parse::Outcome::Failed:
-      showMessage({.title = texts[79], .message = reply.error + texts[80], .buttonText = texts[81]});
+      showMessage({.title = texts[textRows::kSignUpFailedTitle],
+                   .message = reply.error + texts[textRows::kSignUpFailedAdvice],
+                   .buttonText = texts[textRows::kSignUpFailedOk]});
       break;
     case scripts::parse::Outcome::Succeeded: engine::current().scenes()->gotoScene(scenes::kMenuMain); break;
   }
@@ -82,12 +85,13 @@ void Scene::create(engine::SceneEvent& event) {
   const auto& texts = shared().texts;
 
   // The two golden buttons answer taps on their own pictures, without a click.
-  goldenButton(view, 382, texts[165], "createUserRandom", [this] { randomName(); });
-  goldenButton(view, 642, texts[75], "createUserSubmit", [this] { submit(); });
+  goldenButton(view, 382, texts[textRows::kRandomName], "createUserRandom", [this] { randomName(); });
+  goldenButton(view, 642, texts[textRows::kSignUp], "createUserSubmit", [this] { submit(); });
 
   // The way back to an account made on another device, through the platform's game services.
   const bool android = engine::current().device().platformName == "Android";
-  engine::TextOptions l = engine::centredText(texts[android ? 114 : 120], G_font, 22, {1, 0.92f, 0.6f, 1});
+  const int restoreRow = android ? textRows::kRestoreWithGooglePlay : textRows::kRestoreWithGameCenter;
+  engine::TextOptions l = engine::centredText(texts[restoreRow], G_font, 22, {1, 0.92f, 0.6f, 1});
   l.x = 382;
   l.y = 462;
   auto link = engine::current().display().newText(&view, l);
@@ -133,7 +137,8 @@ void Scene::submit() {
   const std::string name = field_.field->text();
   const auto& texts = shared().texts;
   if (name.empty() || name.size() > kMaxNameBytes) {
-    showMessage({.title = texts[76], .message = texts[name.empty() ? 77 : 78]});
+    showMessage({.title = texts[textRows::kInvalidNameTitle],
+                 .message = texts[name.empty() ? textRows::kNameMissing : textRows::kNameTooLong]});
     return;
   }
   field_.field->blur();

@@ -111,7 +111,8 @@ void pineRow(cairo_t* cr, Rng& rng, double lo, double hi, double baseY, double a
   cairo_fill(cr);
   for (int i = 0; i < count; ++i) {
     double x0 = rng.uni(0, kPeriod), h = rng.uni(hMin, hMax);
-    forRepeatsSeeded(rng.fork("p" + std::to_string(i)), x0, kPeriod, lo, hi, h * 0.3, [&](Rng& p2, double x) {
+    // Appended: GCC 12 at -O3 takes a one-letter literal + text for an overlapping copy.
+    forRepeatsSeeded(rng.fork(std::string("p").append(std::to_string(i))), x0, kPeriod, lo, hi, h * 0.3, [&](Rng& p2, double x) {
       setRgb(cr, c);
       pine(cr, p2, x, baseY + amp * r.at(x) + 6, h, h * 0.34);
       cairo_fill(cr);

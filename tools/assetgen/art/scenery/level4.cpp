@@ -151,7 +151,8 @@ void panorama(cairo_t* cr, double ox, double w) {
   Rng lv = rng.fork("canopy");
   for (int i = 0; i < 40; ++i) {
     double x0 = lv.uni(0, kPeriod), y = lv.uni(-20, 60);
-    forRepeatsSeeded(lv.fork("c" + std::to_string(i)), x0, kPeriod, lo, hi, 90, [&](Rng& l4, double x) {
+    // Appended: GCC 12 at -O3 takes a one-letter literal + text for an overlapping copy.
+    forRepeatsSeeded(lv.fork(std::string("c").append(std::to_string(i))), x0, kPeriod, lo, hi, 90, [&](Rng& l4, double x) {
       bambooLeaves(cr, l4, x, y, 70, mix(kLeaf, kMist, 0.35), 0.85, kPi / 2 + l4.uni(-0.6, 0.6));
     });
   }
@@ -260,7 +261,8 @@ void foregroundPiece(cairo_t* cr, const FrameSpec& f, double dw, double dh, int 
   for (int i = 0; i < sprays; ++i) {
     double x = rng.uni(dw * 0.05, dw * 0.95), y = dh * rng.uni(kind == 3 ? 0.5 : 0.35, 0.95);
     double dir = -kPi / 2 + rng.uni(-1.3, 1.3);
-    Rng r2 = rng.fork("s" + std::to_string(i));
+    // Appended: GCC 12 at -O3 takes a one-letter literal + text for an overlapping copy.
+    Rng r2 = rng.fork(std::string("s").append(std::to_string(i)));
     bambooLeaves(cr, r2, x - 1.5, y - 1.5, dh * (kind == 3 ? 0.5 : 0.35), rim, 0.7, dir);
     bambooLeaves(cr, rng, x, y, dh * (kind == 3 ? 0.5 : 0.35), rng.chance(0.5) ? dark : mid, 1.0, dir);
   }

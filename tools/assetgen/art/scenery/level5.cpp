@@ -180,7 +180,8 @@ void panorama(cairo_t* cr, double ox, double w, Look look) {
   Rng pr = rng.fork("pines");
   for (int i = 0; i < 10; ++i) {
     double x0 = pr.uni(0, kPeriod), h = pr.uni(60, 110);
-    forRepeatsSeeded(pr.fork("p" + std::to_string(i)), x0, kPeriod, lo, hi, h, [&](Rng& p3, double x) {
+    // Appended: GCC 12 at -O3 takes a one-letter literal + text for an overlapping copy.
+    forRepeatsSeeded(pr.fork(std::string("p").append(std::to_string(i))), x0, kPeriod, lo, hi, h, [&](Rng& p3, double x) {
       setRgb(cr, k.near);
       pine(cr, p3, x, 680, h, h * 0.45);
       cairo_fill(cr);
