@@ -14,6 +14,7 @@
 #include "app.h"
 #include "harness/Harness.h"
 #include "harness/ScriptRunner.h"
+#include "scenes/open.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Args {
   std::string script, shots, documents, locale;
   int width = 1024, height = 768;
   std::optional<engine::Notification> notification;
+  std::string open;  // a scene or overlay module to open at once
 };
 
 // A whole decimal number filling the text, inside [lo, hi].
@@ -91,6 +93,11 @@ const Option kOptions[] = {
        a.notification = engine::Notification{"remote", j, ""};
        return {};
      }},
+    {"--open", "MODULE", "open a screen or popup at once (scenes/4_shop/scene, UI/kirvoLevelPopup, ...)",
+     [](Args& a, std::string_view v) -> std::string {
+       a.open = v;
+       return {};
+     }},
 };
 
 void printUsage(std::FILE* to) {
@@ -152,6 +159,7 @@ int runHeadless(const Args& a) {
   if (!a.documents.empty()) ho.documents = a.documents;
   ho.launch.notification = a.notification;
   harness::Harness h(ho);
+  if (!a.open.empty() && !scenes::openModule(a.open)) return 1;
   if (a.script.empty() && a.shots.empty()) {
     h.wait(1000);
     return 0;
@@ -178,6 +186,7 @@ int runWindow(const Args& a) {
   o.documentsDirectory = a.documents;
   o.launch.notification = a.notification;
   game::App app(std::move(o));
+  if (!a.open.empty() && !scenes::openModule(a.open)) return 1;
   app.engine().run();
   return 0;
 }

@@ -19,4 +19,16 @@ struct PopupParams {
   std::function<void()> callbackRetry{};
 };
 
+// The high-score popup's: the level whose chart it opens on (1 when absent) and what runs when it closes.
+struct HighScorePopupParams {
+  int level = 1;
+  std::function<void()> onSubmitCallback{};
+  std::function<void()> callback{};
+};
+
+// The achievements popup's: what runs when it closes.
+struct AchievementsPopupParams {
+  std::function<void()> callback{};
+};
+
 }  // namespace UI

@@ -1,5 +1,8 @@
 #include "scenes/registry.h"
 
+#include "UI/kirvoDeadPopup.h"
+#include "UI/kirvoLevelPopup.h"
+#include "UI/kirvoLevelUnlockPopup.h"
 #include "UI/kirvoPopup.h"
 #include "UI/kirvoRetryPopup.h"
 #include "engine/scene/SceneManager.h"
@@ -22,6 +25,10 @@ void registerAll(engine::SceneManager& manager) {
   add<menu_main::Scene>(manager, kMenuMain);
   add<UI::KirvoPopup>(manager, kPopup);
   add<UI::KirvoRetryPopup>(manager, kRetryPopup);
+  add<UI::KirvoLevelPopup>(manager, kLevelPopup);
+  add<UI::KirvoLevelUnlockPopup>(manager, kLevelUnlockPopup);
+  add<UI::KirvoLevelComingSoon>(manager, kLevelComingSoon);
+  add<UI::KirvoDeadPopup>(manager, kDeadPopup);
 }
 
 }  // namespace scenes

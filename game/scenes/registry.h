@@ -16,6 +16,16 @@ inline constexpr const char* kShop = "scenes/4_shop/scene";
 
 inline constexpr const char* kPopup = "UI/kirvoPopup";
 inline constexpr const char* kRetryPopup = "UI/kirvoRetryPopup";
+inline constexpr const char* kLevelPopup = "UI/kirvoLevelPopup";
+inline constexpr const char* kLevelUnlockPopup = "UI/kirvoLevelUnlockPopup";
+inline constexpr const char* kLevelComingSoon = "UI/kirvoLevelComingSoon";
+inline constexpr const char* kDeadPopup = "UI/kirvoDeadPopup";
+// Popups still to come, opened by the map and the game-over popup.
+inline constexpr const char* kHighScorePopup = "UI/kirvoHighScorePopup";
+inline constexpr const char* kAchievementsPopup = "UI/kirvoAchievementsPopup";
+inline constexpr const char* kSettingsPopup = "UI/kirvoSettingsPopup";
+inline constexpr const char* kWelcomePopup = "UI/kirvoWelcomePopup";
+inline constexpr const char* kRatePopup = "UI/kirvoRatePopup";
 
 // Registers a factory for each path above that has a screen.
 void registerAll(engine::SceneManager& manager);
