@@ -7,11 +7,11 @@
 // What starts a run. The opener sets `level`; the changing room fills the slots from the stored loadout.
 struct gameParameters {
   int level = 1;             // 1 to 7
-  std::string rangedWeapon;  // the weapon slot's item key, "" when none is stored
-  std::string yangWeapon;    // the power slot's item key, "" when none is stored
-  std::string suit;          // the garb slot's item key, "" when none is stored
-  std::string meleeWeapon;   // no slot fills it
-  std::string yingWeapon;    // no slot fills it
+  std::string rangedWeapon{};  // the weapon slot's item key, "" when none is stored
+  std::string yangWeapon{};    // the power slot's item key, "" when none is stored
+  std::string suit{};          // the garb slot's item key, "" when none is stored
+  std::string meleeWeapon{};   // no slot fills it
+  std::string yingWeapon{};    // no slot fills it
 };
 
 // The three equipment slots and the local keys they are kept under.
@@ -27,9 +27,9 @@ struct GameOverParams {
   long long score = 0;
   long long coins = 0;  // kobans picked up in the run, already in the balance
   int level = 1;
-  std::string rangedWeapon;
-  std::string yangWeapon;
-  std::string suit;
+  std::string rangedWeapon{};
+  std::string yangWeapon{};
+  std::string suit{};
 };
 
 // What the level map hands the changing room, the unlock and the coming-soon popups.

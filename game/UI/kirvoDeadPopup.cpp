@@ -90,7 +90,7 @@ void KirvoDeadPopup::create(engine::SceneEvent& event) {
       {"qz_PopUp_GoToMap_Icon", 300,
        [this] {
          leave(true);
-         manager().hideOverlay("fade", kPopupCloseMs);
+         manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
          if (auto fn = params_.callback) fn();
        }},
       {"qz_PopUp_GoToHighScoreChart_Icon", 400,

@@ -128,7 +128,7 @@ void KirvoLevelPopup::create(engine::SceneEvent& event) {
   if (map) {
     map->addTapListener([this](engine::TapEvent&) {
       leaving_ = true;
-      manager().hideOverlay("fade", kPopupCloseMs);
+      manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
       return true;
     });
     G_makeButtonTouchable(map, view);

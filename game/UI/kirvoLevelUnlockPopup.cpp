@@ -39,7 +39,7 @@ std::shared_ptr<engine::Text> inkText(engine::Group& view, const std::string& te
   return txt;
 }
 
-void close(engine::Scene& popup) { popup.manager().hideOverlay("fade", kPopupCloseMs); }
+void close(engine::Scene& popup) { popup.manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs); }
 
 }  // namespace
 

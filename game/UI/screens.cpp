@@ -18,7 +18,7 @@ bool openOverlay(const std::string& path, engine::OverlayOptions options) {
 bool openModal(const std::string& path, std::any params) {
   engine::OverlayOptions o;
   o.effect = engine::SceneEffect::fade;
-  o.timeMs = kPopupFadeMs;
+  o.timeMs = kPopupCloseMs;
   o.isModal = true;
   o.params = std::move(params);
   return openOverlay(path, std::move(o));

@@ -10,16 +10,14 @@
 
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
+#include "UI/popupFrame.h"
 #include "engine/scene/SceneManager.h"
 
 namespace UI {
 
-// Every popup the screens open themselves opens and closes with a fade of this length.
-inline constexpr double kPopupFadeMs = 100;
-
 // Shows the overlay; false, with a line on stderr, when no module has that path.
 bool openOverlay(const std::string& path, engine::OverlayOptions options);
-// A modal overlay with a fade of kPopupFadeMs and those params.
+// A modal overlay with a fade of kPopupCloseMs and those params.
 bool openModal(const std::string& path, std::any params = {});
 // Goes to the scene; false, with a line on stderr, when no module has that path.
 bool goTo(const std::string& path, engine::GotoOptions options = {});

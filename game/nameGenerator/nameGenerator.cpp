@@ -29,9 +29,10 @@ std::optional<double> largestMax(std::string_view table) {
 
 }  // namespace
 
-void open() {
+void open() { open(engine::current().device().resourceDirectory / "names.db"); }
+
+void open(const std::filesystem::path& file) {
   close();
-  const auto file = engine::current().device().resourceDirectory / "names.db";
   auto d = engine::sql::Database::open(file, engine::sql::OpenMode::ReadOnly);
   if (!d.isOpen()) {
     std::fprintf(stderr, "nameGenerator: cannot open %s: %s\n", file.c_str(), d.lastError().c_str());

@@ -2,6 +2,7 @@
 // Random three-part hero names (first, middle, last) for the account screen's random-name button, each
 // part a weighted pick from a table of the read-only "names.db" in the resource directory. The caller
 // opens the database before a name, closes it after, and seeds the random generator itself.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ inline constexpr int kLastNameBound = 63256;
 
 // Opens "names.db" read-only and keeps it; a missing file is said on stderr and leaves it closed.
 void open();
+// The same with another file (tests).
+void open(const std::filesystem::path& file);
 void close();
 bool isOpen();
 
