@@ -72,6 +72,10 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
   } else if (cmd == "tapname") {
     if (rest.empty()) return bad("tapname needs a NAME");
     if (!h_.tapName(rest)) return bad("no visible display object named '" + rest + "'");
+  } else if (cmd == "tapif") {
+    // For what may or may not be on screen (a popup of a first visit): taps it when it is there.
+    if (rest.empty()) return bad("tapif needs a NAME");
+    h_.tapName(rest);
   } else if (cmd == "type") {
     h_.type(rest);
   } else if (cmd == "key") {
