@@ -82,9 +82,14 @@ async function start(name) {
 
 async function stopsEverything(name, signals) {
   const r = await start(name);
-  for (const s of signals) {
-    process.kill(r.runPid, s);
-    await sleep(150);
+  for (const [i, s] of signals.entries()) {
+    // A later signal may come after everything has stopped already: that is fine too.
+    try {
+      process.kill(r.runPid, s);
+    } catch (e) {
+      if (i === 0 || e.code !== 'ESRCH') throw e;
+    }
+    await sleep(20);
   }
   await until(`${name}: every process gone (${r.processes.filter(alive)})`, () => !r.processes.some(alive), 20000);
   await r.exited;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 #include <cstdlib>
 #include <map>
@@ -71,4 +72,31 @@ TEST(Settings, FileValuesAndEnvironmentOverrides) {
   ::unsetenv("QUORVEL_RETRIES");
   EXPECT_FALSE(s.text("missing").has_value());
   EXPECT_FALSE(s.loadFile("/nonexistent/settings.json"));
+}
+
+TEST(Settings, AFileOfTheWrongShapeOrTypesNeverThrows) {
+  qvtest::TempDir dir{"settings"};
+  struct Case {
+    const char* text;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"", false}, {"[1, 2]", false}, {"\"text\"", false}, {"{\"fontDir\": ", false}, {"null", false},
+      {R"({"fontDir": 3, "volume": "loud", "debug": [1], "ratio": {"a": 1}, "name": null})", true},
+      {R"({"fontDir": ["a"], "volume": true, "debug": "yes", "ratio": 1e308})", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    dir.write("settings.json", c.text);
+    engine::Settings s;
+    EXPECT_EQ(s.loadFile(dir.path() / "settings.json"), c.loads);
+    // Whatever the file holds, a typed read gives a value of its type or the fallback.
+    EXPECT_NO_THROW({
+      (void)s.text("fontDir", "fallback");
+      EXPECT_EQ(s.number("volume", 0.5), 0.5);
+      EXPECT_FALSE(s.flag("debug", false));
+      (void)s.number("ratio", 1);
+      EXPECT_EQ(s.text("name", "none"), "none");
+    });
+  }
 }
