@@ -100,8 +100,9 @@ function getPool() {
   if (!pool) {
     const connectionString = process.env.QUORVEL_DATABASE_URI;
     if (!connectionString) throw new Error('QUORVEL_DATABASE_URI is not set');
-    // A request waits at most this long for a connection while the database is away, then fails.
-    pool = new Pool({ connectionString, max: 10, connectionTimeoutMillis: 10000 });
+    // A request waits for a free connection at most a minute (a busy moment, a database that hangs), then
+    // fails and its record stays pending on the device.
+    pool = new Pool({ connectionString, max: 10, connectionTimeoutMillis: 60000 });
     // An idle client that loses its connection must not bring the server down.
     pool.on('error', (e) => console.error('database pool:', e.message));
   }
