@@ -66,7 +66,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
   } else {
     analytics_ = std::make_unique<FileAnalytics>(options_.analyticsFile);
   }
-  push_ = std::make_unique<DesktopPush>([this](std::function<void()> fn) { timers_.performWithDelay(0, std::move(fn)); });
+  push_ = std::make_unique<DesktopPush>(
+      [this](OwnerId owner, std::function<void()> fn) { timers_.performWithDelay(0, std::move(fn), 1, owner); });
   gameServices_ = std::make_unique<DesktopGameServices>();
   audio_ = std::make_unique<SdlMixerBackend>([this] { return options_.device.resourceDirectory; });
   physics_ = std::make_unique<physics::World>();

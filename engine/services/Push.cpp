@@ -18,7 +18,7 @@ void DesktopPush::registerForNotifications(const std::vector<std::string>& types
     }
   }
   if (later_) {
-    later_([this, token] { deliver({"remoteRegistration", nullptr, token}); });
+    later_(owner_, [this, token] { deliver({"remoteRegistration", nullptr, token}); });
   }
 }
 

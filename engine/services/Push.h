@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Owner.h"
+
 namespace engine {
 
 // A notification as the platform reports it: type "remote", "local" or "remoteRegistration", custom data
@@ -36,12 +38,15 @@ class Push {
 
 class DesktopPush final : public Push {
  public:
-  explicit DesktopPush(std::function<void(std::function<void()>)> later) : later_(std::move(later)) {}
+  // later(owner, fn) runs fn on a later frame unless owner is released first.
+  using Later = std::function<void(OwnerId, std::function<void()>)>;
+  explicit DesktopPush(Later later) : later_(std::move(later)) {}
   void registerForNotifications(const std::vector<std::string>& types) override;
   std::vector<std::string> registeredTypes;
 
  private:
-  std::function<void(std::function<void()>)> later_;  // the token arrives asynchronously, as on a phone
+  Later later_;  // the token arrives asynchronously, as on a phone
+  ScopedOwner owner_;  // a provider replaced before the token came hears nothing
 };
 
 }  // namespace engine

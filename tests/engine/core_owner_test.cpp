@@ -6,10 +6,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/net/ScriptedTransport.h"
 #include "engine/services/Deliver.h"
+#include "engine/services/Push.h"
 #include "physics_rig.h"
 #include "support/TempDir.h"
 
@@ -105,6 +107,24 @@ TEST(Owners, ReleaseReachesRegistriesMadeAnywhereAndSurvivesCapturesThatReleaseO
   world.reset();
   late.reset();
   EXPECT_EQ(calls, 0);
+}
+
+// The desktop push provider answers a registration on a later frame; replaced before then (as tests and a
+// restart of the services do), it is gone and its answer with it. The engine's own provider answers.
+TEST(Owners, APushProviderReplacedBeforeItAnswersLeavesNothingBehind) {
+  engine::Engine e(headlessOptions());
+  std::vector<std::string> tokens;
+  e.push().setListener([&](const engine::Notification& n) { tokens.push_back(n.token); });
+  e.push().registerForNotifications({"alert"});
+  e.advance(100);
+  ASSERT_EQ(tokens.size(), 1u);
+
+  e.push().registerForNotifications({"alert"});
+  e.setPush(std::make_unique<engine::DesktopPush>([&](engine::OwnerId owner, std::function<void()> fn) {
+    e.timers().performWithDelay(0, std::move(fn), 1, owner);
+  }));
+  e.advance(100);
+  EXPECT_EQ(tokens.size(), 1u);  // the old provider's answer died with it; the new one was never asked
 }
 
 }  // namespace

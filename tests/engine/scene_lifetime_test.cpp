@@ -125,18 +125,23 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"own_pre_collision_hook", Where::ownWorld, What::preCollisionHook}),
     ByName{});
 
-// A scene's own world in the engine's frame: stepped once a frame after the timers, restarted clean.
-TEST(SceneWorld, IsSteppedByTheEngineAndARestartStartsFromNothing) {
-  engine::Engine e(headlessOptions());
-  auto& scenes = *e.scenes();
+// A plain scene "run" on screen.
+engine::Scene* showPlainScene(engine::Engine& e) {
   engine::Scene* scene = nullptr;
-  scenes.registerScene("run", [&] {
+  e.scenes()->registerScene("run", [&] {
     auto s = std::make_unique<engine::Scene>();
     scene = s.get();
     return s;
   });
-  scenes.gotoScene("run");
+  e.scenes()->gotoScene("run");
   e.advance(100);
+  return scene;
+}
+
+// A scene's own world in the engine's frame: stepped once a frame after the timers, restarted clean.
+TEST(SceneWorld, IsSteppedByTheEngineAndARestartStartsFromNothing) {
+  engine::Engine e(headlessOptions());
+  engine::Scene* scene = showPlainScene(e);
   ASSERT_NE(scene, nullptr);
   EXPECT_FALSE(scene->hasPhysics());
 
@@ -182,15 +187,7 @@ TEST(SceneWorld, IsSteppedByTheEngineAndARestartStartsFromNothing) {
 // Its later listeners and the rest of its events are never delivered; the new world runs on.
 TEST(SceneWorld, ARestartFromInsideAListenerEndsTheOldWorldCleanly) {
   engine::Engine e(headlessOptions());
-  auto& scenes = *e.scenes();
-  engine::Scene* scene = nullptr;
-  scenes.registerScene("run", [&] {
-    auto s = std::make_unique<engine::Scene>();
-    scene = s.get();
-    return s;
-  });
-  scenes.gotoScene("run");
-  e.advance(100);
+  engine::Scene* scene = showPlainScene(e);
 
   std::vector<std::string> heard;
   auto fill = [&](ph::World& w) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <string>
 
 #include "engine/widget/Button.h"
 #include "engine/widget/NineSlice.h"
@@ -131,32 +133,26 @@ TEST(NineSlice, CellsMeetWithoutASeamAtFractionalScales) {
     const double s = out->contentScale();
     const Point centre = out->viewport().contentToWindow(panel->x, panel->y);
     auto isBlack = [&](int x, int y) { return qvtest::sameRgb(r.pixel(px, x, y), {0, 0, 0, 255}); };
-    // Across each band of cells: through the corners, the edges and the middle.
-    for (double dy : {-150.0, 0.0, 150.0}) {
-      const int y = static_cast<int>(centre.y + dy * s);
-      SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h) + " row " + std::to_string(y));
+    // One line across the panel, through the corners, the edges or the middle; black(i): its i-th pixel is.
+    auto checkLine = [&](const std::string& what, int length, double span, const std::function<bool(int)>& black) {
+      SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h) + " " + what);
       int first = -1, last = -1;
-      for (int x = 0; x < out->outputWidth(); ++x) {
-        if (isBlack(x, y)) continue;
-        if (first < 0) first = x;
-        last = x;
+      for (int i = 0; i < length; ++i) {
+        if (black(i)) continue;
+        if (first < 0) first = i;
+        last = i;
       }
       ASSERT_GE(first, 0);
-      EXPECT_NEAR(last - first + 1, 567.3 * s, 1.5);
-      for (int x = first; x <= last; ++x) EXPECT_FALSE(isBlack(x, y)) << "a seam at x " << x;
+      EXPECT_NEAR(last - first + 1, span * s, 1.5);
+      for (int i = first; i <= last; ++i) EXPECT_FALSE(black(i)) << "a seam at " << i;
+    };
+    for (double dy : {-150.0, 0.0, 150.0}) {
+      const int y = static_cast<int>(centre.y + dy * s);
+      checkLine("row " + std::to_string(y), out->outputWidth(), 567.3, [&](int x) { return isBlack(x, y); });
     }
     for (double dx : {-250.0, 0.0, 250.0}) {
       const int x = static_cast<int>(centre.x + dx * s);
-      SCOPED_TRACE(std::to_string(win.w) + "x" + std::to_string(win.h) + " column " + std::to_string(x));
-      int first = -1, last = -1;
-      for (int y = 0; y < out->outputHeight(); ++y) {
-        if (isBlack(x, y)) continue;
-        if (first < 0) first = y;
-        last = y;
-      }
-      ASSERT_GE(first, 0);
-      EXPECT_NEAR(last - first + 1, 361.7 * s, 1.5);
-      for (int y = first; y <= last; ++y) EXPECT_FALSE(isBlack(x, y)) << "a seam at y " << y;
+      checkLine("column " + std::to_string(x), out->outputHeight(), 361.7, [&](int y) { return isBlack(x, y); });
     }
   }
 }
