@@ -60,17 +60,22 @@ void KirvoDeadPopup::create(engine::SceneEvent& event) {
   dim->name = "popupDim";
   dim->fill = {0, 0, 0, 0.7f};
   engine::swallowInput(*dim);
+  // The panel shrinks to the band of a wide screen.
+  auto box = engine::newGroup(&view);
+  box->name = "deadPopup";
+  fitToBand(*box, 480);
+  auto& panelView = *box;
 
-  auto panel = sheetImage(view, "Main", "RGBA8888", "qz_screen6_GameOver_PopUp", 788, 467, 512, 384);
+  auto panel = sheetImage(panelView, "Main", "RGBA8888", "qz_screen6_GameOver_PopUp", 788, 467, 512, 384);
   if (panel) engine::swallowInput(*panel);
-  sheetImage(view, "Main", "RGBA8888", "Quorvel_GameOver", 433.5, 369, kLeftX, 360);
+  sheetImage(panelView, "Main", "RGBA8888", "Quorvel_GameOver", 433.5, 369, kLeftX, 360);
 
   const auto& texts = shared().texts;
-  text(view, texts[59], G_fontKirvo, 48, kRightX, 215, "deadTitle");
-  text(view, texts[95], G_font, 26, kRightX, 280, "deadScoreLabel");
-  text(view, std::to_string(params_.score), G_fontKirvo, 44, kRightX, 330, "deadScore");
-  auto coins = text(view, std::to_string(params_.coins), G_fontKirvo, 36, kRightX + 20, 395, "deadCoins");
-  sheetImage(view, "Main", "RGBA8888", "qz_screen6_GameOver_KobanIcon", 53.5, 45,
+  text(panelView, texts[59], G_fontKirvo, 48, kRightX, 215, "deadTitle");
+  text(panelView, texts[95], G_font, 26, kRightX, 280, "deadScoreLabel");
+  text(panelView, std::to_string(params_.score), G_fontKirvo, 44, kRightX, 330, "deadScore");
+  auto coins = text(panelView, std::to_string(params_.coins), G_fontKirvo, 36, kRightX + 20, 395, "deadCoins");
+  sheetImage(panelView, "Main", "RGBA8888", "qz_screen6_GameOver_KobanIcon", 53.5, 45,
              coins->x - coins->width() / 2 - 35, 395);
 
   const int level = params_.level;
@@ -110,29 +115,29 @@ void KirvoDeadPopup::create(engine::SceneEvent& event) {
   };
   const double rowY = 540;
   for (const auto& w : ways) {
-    auto img = sheetImage(view, "Main", "RGBA8888", w.frame, 83, 83, w.x, rowY);
+    auto img = sheetImage(panelView, "Main", "RGBA8888", w.frame, 83, 83, w.x, rowY);
     if (!img) continue;
     img->addTapListener([tap = w.tap](engine::TapEvent&) {
       tap();
       return true;
     });
-    G_makeButtonTouchable(img, view);
+    G_makeButtonTouchable(img, panelView);
   }
   // The badge is as the achievements stand at opening.
   if (scripts::achievements::anyUnclaimedAchievements()) {
-    sheetImage(view, "Main", "RGBA8888", "qz_PopUp_GoToAchievements_Badge_1", 32, 32, 525, rowY - 25);
+    sheetImage(panelView, "Main", "RGBA8888", "qz_PopUp_GoToAchievements_Badge_1", 32, 32, 525, rowY - 25);
   }
 
-  auto market = sheetImage(view, "Main", "RGBA8888", "qz_PopUp_VillageMarketButton2", 248, 135, 760, 525);
+  auto market = sheetImage(panelView, "Main", "RGBA8888", "qz_PopUp_VillageMarketButton2", 248, 135, 760, 525);
   if (market) {
     // Light on the plaque's dark lacquer.
-    text(view, texts[150], G_fontKirvo, 30, 760, 540, "deadMarketLabel")->color = {1, 0.9f, 0.6f, 1};
+    text(panelView, texts[150], G_fontKirvo, 30, 760, 540, "deadMarketLabel")->color = {1, 0.9f, 0.6f, 1};
     market->addTapListener([](engine::TapEvent&) {
       leave(false);
       goTo(scenes::kShop);
       return true;
     });
-    G_makeButtonSound(market, view);
+    G_makeButtonSound(market, panelView);
   }
 }
 

@@ -81,6 +81,14 @@ void KirvoLevelPopup::create(engine::SceneEvent& event) {
   dim->name = "popupDim";
   dim->fill = {0, 0, 0, 0.7f};
   engine::swallowInput(*dim);
+  // Everything but the dim layer shrinks to the band of a wide screen; top and bottom are then the band's
+  // edges in the room's own units.
+  auto roomGroup = engine::newGroup(&view);
+  roomGroup->name = "changingRoom";
+  room_ = roomGroup.get();
+  const double scale = fitToBand(*room_, kRoomHeight);
+  const double top = 384 - (384 - G_displayTop) / scale, bottom = 384 + (G_displayBottom - 384) / scale;
+  auto& room = *room_;
 
   for (std::size_t i = 0; i < 3; ++i) {
     const auto& spec = kSlots[i];
@@ -88,9 +96,9 @@ void KirvoLevelPopup::create(engine::SceneEvent& event) {
     slot.x = spec.x;
     slot.y = spec.y;
     slot.size = spec.size;
-    slot.base = sheetImage(view, "PlayScreen", "RGBA8888", spec.base, spec.size, spec.size, spec.x, spec.y);
+    slot.base = sheetImage(room, "PlayScreen", "RGBA8888", spec.base, spec.size, spec.size, spec.x, spec.y);
     if (spec.empty) {
-      slot.empty = sheetImage(view, "PlayScreen", "RGBA8888", spec.empty, spec.size, spec.size, spec.x, spec.y);
+      slot.empty = sheetImage(room, "PlayScreen", "RGBA8888", spec.empty, spec.size, spec.size, spec.x, spec.y);
       if (slot.empty) slot.empty->isVisible = false;
     }
     if (slot.base) {
@@ -100,14 +108,14 @@ void KirvoLevelPopup::create(engine::SceneEvent& event) {
       });
     }
   }
-  sheetImage(view, "PlayScreen", "RGBA8888", "qz_screen8_KirvoChangingRoom_POP-UP_2SlotItems", 967, 558, 512, 400);
+  sheetImage(room, "PlayScreen", "RGBA8888", "qz_screen8_KirvoChangingRoom_POP-UP_2SlotItems", 967, 558, 512, 400);
 
   const auto name = storedKey(store::Keys.user.data());
-  auto who = lightText(view, name.value_or(""), G_fontKirvo, 34, 95, G_displayTop + 70, "changingRoomName");
+  auto who = lightText(room, name.value_or(""), G_fontKirvo, 34, 95, top + 70, "changingRoomName");
   who->anchorX = 0;
 
   balance_ = std::make_unique<KobanBalanceLabel>(
-      view, KobanBalanceLabel::Options{.x = 880, .y = G_displayTop + 70, .fontSize = 32, .beforeBank = [this] {
+      room, KobanBalanceLabel::Options{.x = 880, .y = top + 70, .fontSize = 32, .beforeBank = [this] {
                                          leaving_ = true;
                                        }});
   balance_->refresh();
@@ -117,23 +125,23 @@ void KirvoLevelPopup::create(engine::SceneEvent& event) {
   });
 
   for (auto& s : slots_) {
-    s.shown = engine::newGroup(&view);
+    s.shown = engine::newGroup(&room);
     s.shown->name = "changingRoomSlotItem";
   }
   selectPower(storedKey(Loadout::power));
   selectSuit(storedKey(Loadout::garb));
   selectWeapon(storedKey(Loadout::weapon));
 
-  auto map = sheetImage(view, "Main", "RGBA8888", "qz_PopUp_GoToMap_Icon", 83, 83, 512, G_displayBottom - 60);
+  auto map = sheetImage(room, "Main", "RGBA8888", "qz_PopUp_GoToMap_Icon", 83, 83, 512, bottom - 60);
   if (map) {
     map->addTapListener([this](engine::TapEvent&) {
       leaving_ = true;
       manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
       return true;
     });
-    G_makeButtonTouchable(map, view);
+    G_makeButtonTouchable(map, room);
   }
-  newTextButton(view, 840, G_displayBottom - 60, shared().texts[154], "changingRoomPlay", [this] { play(); });
+  newTextButton(room, 840, bottom - 60, shared().texts[154], "changingRoomPlay", [this] { play(); });
 
   performWithDelay(kTurnEveryMs, [this] { turn(); }, 0);
 }
@@ -201,8 +209,7 @@ void KirvoLevelPopup::select(Slot which, const std::optional<std::string>& itemK
 void KirvoLevelPopup::openWindow(Slot which) {
   if (leaving_) return;
   closeWindow();
-  auto& view = this->view();
-  window_ = engine::newGroup(&view);
+  window_ = engine::newGroup(room_);
   window_->name = "changingRoomWindow";
   auto layer = engine::newRect(window_.get(), 512, 384, 1024, 768);
   layer->name = "changingRoomWindowLayer";

@@ -20,6 +20,8 @@ inline constexpr double kTurnEveryMs = 50;
 inline constexpr double kWeaponTurnDegrees = 0.2;
 inline constexpr double kGarbOffsetDegrees = 0.22;
 inline constexpr double kPowerOffsetDegrees = 0.18;
+// The height the room needs: its frame with the name above and the buttons below.
+inline constexpr double kRoomHeight = 620;
 
 class KirvoLevelPopup final : public engine::Scene {
  public:
@@ -53,6 +55,7 @@ class KirvoLevelPopup final : public engine::Scene {
   void toBank();
 
   gameParameters params_;
+  engine::Group* room_ = nullptr;  // everything but the dim layer
   std::array<SlotView, 3> slots_{};
   std::unique_ptr<KobanBalanceLabel> balance_;
   std::shared_ptr<engine::Group> window_;

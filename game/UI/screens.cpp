@@ -2,7 +2,10 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
+#include "globals.h"
 #include "scripts/spriteSheetController.h"
 #include "shared.h"
 
@@ -42,6 +45,14 @@ std::shared_ptr<engine::Image> sheetImage(engine::Group& into, std::string_view 
   img->y = y;
   into.insert(img);
   return img;
+}
+
+double fitToBand(engine::Group& g, double designHeight) {
+  const double s = std::min(1.0, (G_displayBottom - G_displayTop) / designHeight);
+  g.xScale = g.yScale = s;
+  g.x = 512 * (1 - s);
+  g.y = 384 * (1 - s);
+  return s;
 }
 
 }  // namespace UI

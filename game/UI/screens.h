@@ -27,4 +27,8 @@ bool goTo(const std::string& path, engine::GotoOptions options = {});
 std::shared_ptr<engine::Image> sheetImage(engine::Group& into, std::string_view sheet, std::string_view format,
                                           std::string_view frame, double w, double h, double x, double y);
 
+// Scales `g` about the stage's centre so that a popup designed `designHeight` units high fits the visible
+// band of a wide screen; 1 (unchanged) where it fits already. Returns the scale.
+double fitToBand(engine::Group& g, double designHeight);
+
 }  // namespace UI
