@@ -136,18 +136,6 @@ async function worker() {
   });
   // Parse readies its own tables at start; processes starting at once on one database would race there.
   await db.exclusively('quorvel parse start', () => server.start());
-  // A database connection that breaks (a database restart) with nobody listening on it raises an uncaught
-  // error, on which Parse's own handler ends the process: that error ends the connection only. Anything
-  // else still ends the process, and the first process starts another.
-  process.removeAllListeners('uncaughtException');
-  process.on('uncaughtException', (e) => {
-    if (e && (typeof e.severity === 'string' || e.message === 'Connection terminated unexpectedly')) {
-      console.error(`database connection lost: ${e.message}`);
-      return;
-    }
-    console.error('uncaught:', e && e.stack ? e.stack : e);
-    process.exit(1);
-  });
 
   const app = express();
   app.disable('x-powered-by');
@@ -158,6 +146,18 @@ async function worker() {
     res.status(ok ? 200 : 503).json({ status: ok ? 'ok' : 'unavailable' });
   });
   app.use(mount, server.app);
+  // A database connection that breaks (a database restart) with nobody listening on it raises an uncaught
+  // error, on which Parse's own handler (set up with its app) would end the process: that error ends the
+  // connection only. Anything else still ends the process, and the first process starts another.
+  process.removeAllListeners('uncaughtException');
+  process.on('uncaughtException', (e) => {
+    if (e && (typeof e.severity === 'string' || e.message === 'Connection terminated unexpectedly')) {
+      console.error(`database connection lost: ${e.message}`);
+      return;
+    }
+    console.error('uncaught:', e && e.stack ? e.stack : e);
+    process.exit(1);
+  });
   const listener = app.listen(port, host);
   // Clients keep connections open between calls; the server must not be the first to drop an idle one,
   // or a request sent at that moment is lost.
