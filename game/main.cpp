@@ -25,6 +25,7 @@ struct Args {
   int width = 1024, height = 768;
   std::optional<engine::Notification> notification;
   std::string open;  // a scene or overlay module to open at once
+  std::optional<int> runLevel;
 };
 
 // A whole decimal number filling the text, inside [lo, hi].
@@ -85,6 +86,11 @@ const Option kOptions[] = {
      [](Args& a, std::string_view v) -> std::string {
        a.locale = v;
        return {};
+     }},
+    {"--run", "LEVEL", "enter the run of level 1 to 5 at once, with the stored loadout",
+     [](Args& a, std::string_view v) -> std::string {
+       a.runLevel = wholeNumber(v, 1, 5);
+       return a.runLevel ? "" : "--run needs a level from 1 to 5";
      }},
     {"--notification", "JSON", "start as if opened from a push message with this custom data",
      [](Args& a, std::string_view v) -> std::string {
@@ -158,6 +164,7 @@ int runHeadless(const Args& a) {
   ho.locale = a.locale;
   if (!a.documents.empty()) ho.documents = a.documents;
   ho.launch.notification = a.notification;
+  ho.launch.runLevel = a.runLevel;
   harness::Harness h(ho);
   if (!a.open.empty() && !scenes::openModule(a.open)) return 1;
   if (a.script.empty() && a.shots.empty()) {
@@ -185,6 +192,7 @@ int runWindow(const Args& a) {
   o.locale = a.locale;
   o.documentsDirectory = a.documents;
   o.launch.notification = a.notification;
+  o.launch.runLevel = a.runLevel;
   game::App app(std::move(o));
   if (!a.open.empty() && !scenes::openModule(a.open)) return 1;
   app.engine().run();

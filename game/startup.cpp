@@ -11,6 +11,7 @@
 #include "scripts/parse.h"
 #include "scripts/products.h"
 #include "scripts/pushController.h"
+#include "scenes/3_game/params.h"
 #include "scripts/readcsv.h"
 #include "scripts/spriteSheetController.h"
 #include "shared.h"
@@ -36,6 +37,21 @@ engine::AnalyticsSettings analyticsSettings() {
 void beginapp() { engine::current().scenes()->gotoScene(scenes::kSplash, {}); }
 
 namespace startup {
+
+namespace {
+// The run straight from the command line: what the splash would have loaded, then the run scene.
+void enterRun(int level) {
+  auto& audio = *shared().audioController;
+  audio.loadAllAudio([](double) {});
+  audio.updateVolume();
+  // On the first frame, so the loadout is read as the store holds it then.
+  engine::current().timers().performWithDelay(0, [level] {
+    engine::GotoOptions go;
+    go.params = scenes::game::storedLoadout(level);
+    engine::current().scenes()->gotoScene(scenes::kGame, std::move(go));
+  });
+}
+}  // namespace
 
 void main_(const LaunchArgs& args) {
   auto& engine = engine::current();
@@ -68,8 +84,12 @@ void main_(const LaunchArgs& args) {
   G_displayTop = band.top;
   G_displayBottom = band.bottom;
   engine.statusBarHidden = true;
-  // Everything the splash reads is ready; it shows on the next frame.
-  beginapp();
+  // Everything the splash reads is ready; it shows on the next frame (or the run, asked for by the command line).
+  if (args.runLevel) {
+    enterRun(*args.runLevel);
+  } else {
+    beginapp();
+  }
   // Every platform but Android uses the iOS pair of analytics keys.
   const bool android = engine.device().platformName == "Android";
   const auto& settings = engine.settings();

@@ -9,6 +9,8 @@ namespace startup {
 struct LaunchArgs {
   // The notification that opened the app, when it was opened from a push message.
   std::optional<engine::Notification> notification;
+  // Enter the run of this level at once with the stored loadout, skipping the splash's route.
+  std::optional<int> runLevel;
 };
 
 // Runs every start-up step once; the splash shows on the next frame.

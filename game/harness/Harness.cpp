@@ -4,6 +4,7 @@
 
 #include "engine/display/Group.h"
 #include "engine/display/Text.h"
+#include "scenes/3_game/scene.h"
 #include "scripts/localStorage.h"
 
 namespace harness {
@@ -55,6 +56,7 @@ Harness::Harness(HarnessOptions options) {
 }
 
 Harness::~Harness() {
+  bot_.reset();
   app_.reset();
   if (ownsDocuments_) {
     std::error_code ec;
@@ -128,5 +130,30 @@ std::vector<std::string> Harness::visibleTexts() const {
 }
 
 std::optional<nlohmann::json> Harness::stored(std::string_view key) const { return scripts::localStorage::read(key); }
+
+void Harness::setBot(bool on) {
+  if (!on) {
+    bot_.reset();
+  } else if (!bot_) {
+    bot_ = std::make_unique<Bot>(engine());
+  }
+}
+
+nlohmann::json Harness::state() {
+  nlohmann::json j;
+  auto* scenes = engine().scenes();
+  j["scene"] = scenes ? scenes->currentSceneName() : std::string();
+  if (auto* run = currentRun(engine())) {
+    j["level"] = run->level;
+    j["score"] = run->record.L_score;
+    j["coins"] = run->record.L_coins;
+    j["heroDead"] = run->heroDead;
+    j["steps"] = run->steps;
+    j["heroX"] = run->heroX();
+    j["heroY"] = run->heroY();
+    j["speed"] = run->levelSpeed;
+  }
+  return j;
+}
 
 }  // namespace harness

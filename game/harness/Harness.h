@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app.h"
+#include "harness/Bot.h"
 
 namespace harness {
 
@@ -56,10 +57,17 @@ class Harness {
   // What the app keeps under a key of its local store, or nullopt.
   std::optional<nlohmann::json> stored(std::string_view key) const;
 
+  // The player bot plays whatever run is on screen while on.
+  void setBot(bool on);
+  Bot* bot() { return bot_.get(); }
+  // The current scene's path and, while a run scene exists, its level, score, kobans, hero and speed.
+  nlohmann::json state();
+
  private:
   std::filesystem::path documents_;
   bool ownsDocuments_ = false;
   std::unique_ptr<game::App> app_;
+  std::unique_ptr<Bot> bot_;
 };
 
 // A new, empty, private directory under the system's temporary directory.

@@ -91,6 +91,9 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
       return bad("popup needs connectivityError or connectivityRetry");
     }
     h_.frame();
+  } else if (cmd == "bot") {
+    if (rest != "on" && rest != "off") return bad("bot needs on or off");
+    h_.setBot(rest == "on");
   } else if (cmd == "shot") {
     // Names only: a script never writes outside its shots directory.
     if (!safeShotName(rest)) return bad("shot needs a NAME of letters, digits, '-', '_' or '.'");
@@ -123,6 +126,9 @@ ScriptResult ScriptRunner::run(const std::string& script) {
   std::ofstream tree(dir_ / "tree.json");
   tree << h_.tree().dump(2) << '\n';
   if (!tree) return {false, n, "could not write tree.json"};
+  std::ofstream state(dir_ / "state.json");
+  state << h_.state().dump(2) << '\n';
+  if (!state) return {false, n, "could not write state.json"};
   return {};
 }
 

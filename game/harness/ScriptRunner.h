@@ -4,7 +4,8 @@
 // One command a line; '#' starts a comment:
 //   wait MS  |  tap X Y  |  press X Y  |  move X Y  |  release X Y  |  tapname NAME
 //   type TEXT  |  key NAME  |  shot NAME  |  popup connectivityError  |  popup connectivityRetry
-// At the end it saves DIR/final.png and DIR/tree.json.
+//   bot on  |  bot off   (the player bot plays the run on screen)
+// At the end it saves DIR/final.png, DIR/tree.json and DIR/state.json (the scene, and the run's state).
 #include <filesystem>
 #include <string>
 

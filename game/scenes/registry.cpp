@@ -9,6 +9,7 @@
 #include "scenes/0_splash/scene.h"
 #include "scenes/1_create_user/scene.h"
 #include "scenes/2_menu_main/scene.h"
+#include "scenes/3_game/scene.h"
 
 namespace scenes {
 
@@ -23,6 +24,7 @@ void registerAll(engine::SceneManager& manager) {
   add<splash::Scene>(manager, kSplash);
   add<create_user::Scene>(manager, kCreateUser);
   add<menu_main::Scene>(manager, kMenuMain);
+  add<game::Scene>(manager, kGame);
   add<UI::KirvoPopup>(manager, kPopup);
   add<UI::KirvoRetryPopup>(manager, kRetryPopup);
   add<UI::KirvoLevelPopup>(manager, kLevelPopup);
