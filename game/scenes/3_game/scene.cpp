@@ -43,10 +43,7 @@ class Scene::Random final : public RunRandom {
 };
 
 Scene::Scene() = default;
-Scene::~Scene() {
-  run_.reset();
-  world_.reset();
-}
+Scene::~Scene() { run_.reset(); }
 
 void Scene::create(engine::SceneEvent& event) {
   auto& engine = engine::current();
@@ -62,15 +59,12 @@ void Scene::create(engine::SceneEvent& event) {
 
   engine::physics::WorldDef wd;
   wd.gravity = {0, kGravity};
-  world_ = std::make_unique<engine::physics::World>(wd);
+  world_ = &makePhysics(wd);
   random_ = std::make_unique<Random>(engine.random());
-  addFrameListener([this](const engine::FrameEvent& ev) {
-    if (world_) world_->frame(ev.deltaMs);
-  });
 
   RunServices s;
   s.view = &event.view;
-  s.world = world_.get();
+  s.world = world_;
   s.timers = &engine.timers();
   s.owner = owner();
   s.random = random_.get();
@@ -125,10 +119,7 @@ void Scene::hide(engine::SceneEvent& event) {
   world_->pause();
 }
 
-void Scene::destroy(engine::SceneEvent&) {
-  run_.reset();
-  world_.reset();
-}
+void Scene::destroy(engine::SceneEvent&) { run_.reset(); }
 
 // For as long as an untouched revive offer would last, the fallen hero stays on the screen.
 void Scene::heroDied() { performWithDelay(1500, [this] { endRun(); }); }

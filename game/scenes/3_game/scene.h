@@ -1,6 +1,6 @@
 #pragma once
-// The run scene: one run of one level, entered with `gameParameters`. It owns the run's physics world (stepped
-// from its own frame listener) and the run; everything it starts is tagged with its owner and dies with it.
+// The run scene: one run of one level, entered with `gameParameters`. It owns the run's physics world (the
+// scene's own, stepped by the engine) and the run; everything it starts is tagged with its owner and dies with it.
 #include <memory>
 
 #include "engine/physics/World.h"
@@ -26,7 +26,7 @@ class Scene final : public engine::Scene {
 
   // Null before creation, and for a level the run has no content for.
   Run* run() { return run_.get(); }
-  engine::physics::World* world() { return world_.get(); }
+  engine::physics::World* world() { return world_; }
 
   // The hero has died: the revive offer and the results take over here; until they exist the run ends
   // once the time an untouched offer lasts has passed.
@@ -36,7 +36,7 @@ class Scene final : public engine::Scene {
 
  private:
   class Random;
-  std::unique_ptr<engine::physics::World> world_;
+  engine::physics::World* world_ = nullptr;  // the scene's own
   std::unique_ptr<Random> random_;
   std::unique_ptr<Run> run_;
   gameParameters params_;
