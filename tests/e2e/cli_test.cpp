@@ -61,7 +61,7 @@ TEST(CommandLine, RefusesWhatItCannotUseNamingIt) {
 
 TEST(CommandLine, TakesTheLargestSeedAndAnExactWindow) {
   auto r = qvtest::runGame({"--headless", "--seed", "18446744073709551615", "--window", "800x600"},
-                           {{"SDL_AUDIODRIVER", std::nullopt}});
+                           {{"QUORVEL_RES_DIR", QV_TEST_RES_DIR}, {"SDL_AUDIODRIVER", std::nullopt}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
 }
