@@ -14,6 +14,8 @@ process.env.PARSE_SERVER_LOGS_FOLDER = 'null';
 const db = require('./cloud/db');
 const { sessionLengthSeconds, runBounds } = require('./cloud/settings');
 
+const LISTEN_BACKLOG = 4096;
+
 function required(name) {
   const value = process.env[name];
   if (!value) {
@@ -158,7 +160,9 @@ async function worker() {
     console.error('uncaught:', e && e.stack ? e.stack : e);
     process.exit(1);
   });
-  const listener = app.listen(port, host);
+  // Many installations start their synchronisation at once; connections they open together must wait in
+  // the kernel's queue rather than be dropped and retried seconds later (the kernel caps this at somaxconn).
+  const listener = app.listen(port, host, LISTEN_BACKLOG);
   // Clients keep connections open between calls; the server must not be the first to drop an idle one,
   // or a request sent at that moment is lost.
   listener.keepAliveTimeout = 60000;

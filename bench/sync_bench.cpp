@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,31 @@ std::vector<std::string> driver(const std::filesystem::path& documents, std::vec
                                    QV_RES_DIR};
   args.insert(args.end(), command.begin(), command.end());
   return args;
+}
+
+// The kernel's count of connections dropped because a listen queue was full (TcpExt ListenOverflows).
+long long listenOverflows() {
+  std::FILE* f = std::fopen("/proc/net/netstat", "r");
+  if (!f) return -1;
+  char names[8192], values[8192];
+  long long found = -1;
+  while (found < 0 && std::fgets(names, sizeof names, f) && std::fgets(values, sizeof values, f)) {
+    if (std::strncmp(names, "TcpExt:", 7) != 0) continue;
+    std::vector<std::string> n, v;
+    for (char* t = std::strtok(names, " \n"); t; t = std::strtok(nullptr, " \n")) n.emplace_back(t);
+    for (char* t = std::strtok(values, " \n"); t; t = std::strtok(nullptr, " \n")) v.emplace_back(t);
+    for (std::size_t i = 0; i < n.size() && i < v.size(); ++i) {
+      if (n[i] == "ListenOverflows") found = std::atoll(v[i].c_str());
+    }
+  }
+  std::fclose(f);
+  return found;
+}
+
+double percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
 }
 
 // The last line a driver writes, as JSON (discarded when it is none).
@@ -79,6 +105,8 @@ bool measure(int n) {
   }
   int records = 0, matching = 0, passes = 0;
   double seconds = 0;
+  std::vector<double> callMs;
+  const long long overflowsBefore = listenOverflows();
   if (ok) {
     const auto t0 = std::chrono::steady_clock::now();
     for (auto& c : clients) c->writeLine("go");
@@ -90,6 +118,9 @@ bool measure(int n) {
       records += l.runs + l.purchases + static_cast<int>(l.unlockedLevels.size());
       const bool synced = results[i].is_object() && results[i].value("synced", false);
       if (results[i].is_object()) passes = std::max(passes, results[i].value("passes", 0));
+      if (results[i].is_object() && results[i]["callMs"].is_array()) {
+        for (const auto& t : results[i]["callMs"]) callMs.push_back(t.get<double>());
+      }
       if (synced && online::holdingsFromJson(results[i]["holdings"]) == online::expectedHoldings(l)) {
         ++matching;
       } else {
@@ -99,13 +130,15 @@ bool measure(int n) {
     }
     ok = matching == n;
   }
+  const long long overflows = listenOverflows() - overflowsBefore;
   clients.clear();
   std::error_code ec;
   std::filesystem::remove_all(root, ec);
   std::printf(
-      "N=%2d  records %5d  in %7.2f s  %8.1f records/s  passes needed at most %d  holdings equal to what each "
-      "client did: %d of %d\n",
-      n, records, seconds, seconds > 0 ? records / seconds : 0.0, passes, matching, n);
+      "N=%2d  records %5d  in %7.2f s  %8.1f records/s  p50 %.0f ms  p99 %.0f ms  (%zu calls)  listen-queue "
+      "overflows %lld  passes needed at most %d  holdings equal to what each client did: %d of %d\n",
+      n, records, seconds, seconds > 0 ? records / seconds : 0.0, percentile(callMs, 0.5), percentile(callMs, 0.99),
+      callMs.size(), overflows, passes, matching, n);
   std::fflush(stdout);
   return ok;
 }

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -159,6 +161,8 @@ struct CurlTransport::Transfer {
       long status = 0;
       curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
       response.status = static_cast<int>(status);
+      curl_off_t micros = 0;
+      if (curl_easy_getinfo(easy, CURLINFO_TOTAL_TIME_T, &micros) == CURLE_OK) response.wireMs = static_cast<double>(micros) / 1000.0;
       return;
     }
     fail(tooLarge ? "reply too large" : errorBuffer[0] ? errorBuffer : curl_easy_strerror(result));
@@ -173,7 +177,7 @@ struct CurlTransport::Transfer {
   }
 };
 
-CurlTransport::CurlTransport() = default;
+CurlTransport::CurlTransport(int maxInFlight) : maxInFlight_(static_cast<std::size_t>(std::max(1, maxInFlight))) {}
 
 CurlTransport::~CurlTransport() {
   {
@@ -232,17 +236,21 @@ void CurlTransport::run() {
     transfers.erase(it);
   };
 
+  std::deque<Job> waiting;  // not yet on the wire, in arrival order
   for (;;) {
-    std::vector<Job> jobs;
     std::unordered_set<RequestId> gone;
     {
       std::lock_guard lock(mutex_);
       if (stopping_) break;
-      jobs.swap(incoming_);
+      for (auto& job : incoming_) waiting.push_back(std::move(job));
+      incoming_.clear();
       gone.swap(aborted_);
     }
-    for (auto& job : jobs) {
-      if (gone.count(job.id)) continue;
+    if (!gone.empty()) std::erase_if(waiting, [&](const Job& job) { return gone.count(job.id) != 0; });
+    for (RequestId id : gone) drop(id);
+    while (!waiting.empty() && transfers.size() < maxInFlight_) {
+      Job job = std::move(waiting.front());
+      waiting.pop_front();
       auto t = std::make_unique<Transfer>();
       t->id = job.id;
       t->request = std::move(job.request);
@@ -256,7 +264,6 @@ void CurlTransport::run() {
       }
       transfers.emplace(job.id, std::move(t));
     }
-    for (RequestId id : gone) drop(id);
 
     int running = 0;
     curl_multi_perform(multi, &running);
@@ -270,6 +277,8 @@ void CurlTransport::run() {
       deliver(*t);
       drop(t->id);
     }
+    // A finished request makes room for a waiting one: it goes out now rather than after the poll below.
+    if (!waiting.empty() && transfers.size() < maxInFlight_) continue;
     // Sleeps until a socket is ready, a timeout is due, or start/abort/the destructor wakes it.
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }

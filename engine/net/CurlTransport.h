@@ -1,6 +1,10 @@
 #pragma once
 // The play transport: one worker thread drives a libcurl multi handle. The thread starts with the first
-// request, so an engine that never talks to a server never has it.
+// request, so an engine that never talks to a server never has it. At most maxInFlight requests are on the
+// wire at once; the rest wait in arrival order and go out as earlier ones finish, over the connections
+// those leave open. A burst of uploads then neither opens a connection per request nor overflows the
+// server's listen queue, and with one in flight replies come back in the order the requests were made.
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -13,7 +17,8 @@ namespace engine::net {
 
 class CurlTransport final : public Transport {
  public:
-  CurlTransport();
+  static constexpr int kDefaultMaxInFlight = 1;
+  explicit CurlTransport(int maxInFlight = kDefaultMaxInFlight);
   ~CurlTransport() override;
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
@@ -35,6 +40,7 @@ class CurlTransport final : public Transport {
   void run();
   void wake();
 
+  const std::size_t maxInFlight_;
   std::mutex mutex_;
   std::vector<Job> incoming_;
   std::unordered_set<RequestId> aborted_;  // ids whose done must not run

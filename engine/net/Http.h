@@ -30,6 +30,8 @@ struct HttpResponse {
   // No reply at all (no connection, timeout, TLS failure...). An HTTP error status is a reply, not an error.
   bool isError = false;
   std::string errorText;
+  // How long the exchange took once it went out, connecting included (0 when the transport cannot tell).
+  double wireMs = 0;
 };
 
 using RequestId = std::uint64_t;  // 0 is never a request

@@ -2,14 +2,17 @@
 // and where listeners run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/net/CurlTransport.h"
 #include "engine/net/HttpClient.h"
 #include "net_test_server.h"
 
@@ -297,7 +300,8 @@ TEST(HttpClient, ACancelledRequestsListenerNeverRuns) {
 TEST(HttpClient, DestroyingItWithRequestsInFlightCallsNoListenerAndDoesNotWaitForThem) {
   TestHttpServer server(route);
   RefusingPort refused;
-  auto client = std::make_unique<HttpClient>();
+  // Room for all six on the wire at once, so the stalled ones are truly in flight.
+  auto client = std::make_unique<HttpClient>(std::make_unique<engine::net::CurlTransport>(8));
   int calls = 0;
   auto token = std::make_shared<int>(0);  // held by every listener, to see them released
   const std::weak_ptr<int> watch = token;
@@ -335,4 +339,81 @@ TEST(HttpClient, DestroyingItWithRequestsInFlightCallsNoListenerAndDoesNotWaitFo
   server.releaseStalled();
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(calls, 0);
+}
+
+TEST(HttpClient, RequestsBeyondTheLimitWaitTheirTurnAndEveryReplyArrivesOnceInOrder) {
+  std::mutex m;
+  int onWire = 0, mostOnWire = 0;
+  TestHttpServer server([&](const SeenRequest& r) {
+    {
+      std::lock_guard lock(m);
+      mostOnWire = std::max(mostOnWire, ++onWire);
+    }
+    std::this_thread::sleep_for(1ms);
+    {
+      std::lock_guard lock(m);
+      --onWire;
+    }
+    return route(r);
+  });
+  HttpClient client;  // the default limit: one at a time
+  Frames frames(client);
+  constexpr int kRequests = 25;
+  std::vector<int> order;
+  std::vector<int> calls(kRequests, 0);
+  for (int i = 0; i < kRequests; ++i) {
+    HttpRequest r;
+    r.method = "POST";
+    r.url = server.url("/n/" + std::to_string(i));
+    r.body = std::to_string(i);
+    client.request(r, [&, i](const HttpResponse& reply) {
+      ++calls[i];
+      order.push_back(i);
+      EXPECT_EQ(reply.status, 200);
+      EXPECT_EQ(reply.body, std::to_string(i)) << "a reply reached another request's listener";
+      EXPECT_GT(reply.wireMs, 0.0);
+    });
+  }
+  ASSERT_TRUE(frames.until([&] { return order.size() == kRequests; }));
+  for (int i = 0; i < 20; ++i) frames.poll();
+  EXPECT_EQ(calls, std::vector<int>(kRequests, 1));
+  std::vector<int> expected(kRequests);
+  for (int i = 0; i < kRequests; ++i) expected[i] = i;
+  EXPECT_EQ(order, expected) << "replies out of the order of the requests";
+  const auto seen = server.seen();
+  ASSERT_EQ(seen.size(), static_cast<std::size_t>(kRequests));
+  for (int i = 0; i < kRequests; ++i) EXPECT_EQ(seen[i].target, "/n/" + std::to_string(i));
+  EXPECT_EQ(mostOnWire, 1);
+  EXPECT_EQ(client.pending(), 0u);
+}
+
+TEST(HttpClient, ACancelledRequestFreesItsPlaceAndAWaitingOneCancelledNeverGoesOut) {
+  TestHttpServer server(route);
+  HttpClient client(std::make_unique<engine::net::CurlTransport>(2));
+  Frames frames(client);
+  std::vector<Delivery> d(5);
+  std::vector<RequestId> ids;
+  for (int i = 0; i < 5; ++i) {
+    HttpRequest r;
+    r.url = server.url("/stall/" + std::to_string(i));
+    r.timeoutMs = 0;
+    ids.push_back(client.request(r, frames.into(d[i])));
+  }
+  ASSERT_TRUE(server.waitSeen(2));
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(server.seen().size(), 2u) << "more than two on the wire";
+
+  EXPECT_TRUE(client.cancel(ids[3]));  // still waiting: must never reach the server
+  EXPECT_TRUE(client.cancel(ids[0]));  // on the wire: its place goes to the next one waiting
+  ASSERT_TRUE(server.waitSeen(3));
+  EXPECT_EQ(server.seen().back().target, "/stall/2");
+  server.releaseStalled();
+  ASSERT_TRUE(frames.until([&] { return d[1].calls && d[2].calls && d[4].calls; }));
+  for (int i = 0; i < 20; ++i) {
+    frames.poll();
+    std::this_thread::sleep_for(2ms);
+  }
+  const std::vector<int> calls = {d[0].calls, d[1].calls, d[2].calls, d[3].calls, d[4].calls};
+  EXPECT_EQ(calls, (std::vector<int>{0, 1, 1, 0, 1}));
+  for (const auto& s : server.seen()) EXPECT_NE(s.target, "/stall/3");
 }

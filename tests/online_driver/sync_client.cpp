@@ -9,7 +9,7 @@
 //       prints the ledger of what that must add up to on the backend
 //   sync_client --documents DIR [--resources DIR] pass [--on-go]
 //       runs synchronisation passes until one downloads (at most 5); prints {"synced": bool, "passes": n,
-//       "pending": records left, "holdings": {...}}. With --on-go the app
+//       "pending": records left, "holdings": {...}, "callMs": [time of each answered call]}. With --on-go the app
 //       starts, prints "ready" and waits for a line on its input before the pass, so that a bench can
 //       start many at the same moment.
 //
@@ -18,10 +18,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/net/CurlTransport.h"
 #include "engine/net_test_server.h"
 #include "scripts/localStorage.h"
 #include "client/Economy.h"
@@ -65,6 +69,35 @@ int script(online::Installation& installation, int runs, int purchases) {
   return 0;
 }
 
+// The play transport, noting how long each call took on the wire, for the bench's latency figure.
+struct CallTimes {
+  std::mutex mutex;
+  std::vector<double> ms;
+  std::vector<double> copy() {
+    std::lock_guard lock(mutex);
+    return ms;
+  }
+};
+
+class TimedTransport final : public engine::net::Transport {
+ public:
+  explicit TimedTransport(std::shared_ptr<CallTimes> times) : times_(std::move(times)) {}
+  void start(engine::net::RequestId id, engine::net::HttpRequest request, engine::net::TransportDone done) override {
+    inner_.start(id, std::move(request), [times = times_, done = std::move(done)](engine::net::RequestId i, engine::net::HttpResponse r) {
+      if (!r.isError) {
+        std::lock_guard lock(times->mutex);
+        times->ms.push_back(r.wireMs);
+      }
+      done(i, std::move(r));
+    });
+  }
+  void abort(engine::net::RequestId id) override { inner_.abort(id); }
+
+ private:
+  std::shared_ptr<CallTimes> times_;
+  engine::net::CurlTransport inner_;
+};
+
 constexpr int kMaxPasses = 5;
 // Frames for one pass: enough for many installations sharing one server.
 constexpr int kPassFrames = 200000;
@@ -78,6 +111,9 @@ int pass(online::Installation& installation, bool onGo, const std::string& backe
     if (!std::getline(std::cin, go)) return 1;
     installation.useBackend(backendUrl);
   }
+  // Nothing is in flight here (settled, or not started), so no request is lost with the old transport.
+  auto callMs = std::make_shared<CallTimes>();
+  installation.harness().engine().http().setTransport(std::make_unique<TimedTransport>(callMs));
   // A pass whose uploads did not all get an answer (a busy server lets some wait past the request time
   // limit) leaves them pending, and the game tries again at its next pass; so does the driver.
   int passes = 0;
@@ -89,7 +125,8 @@ int pass(online::Installation& installation, bool onGo, const std::string& backe
   std::cout << nlohmann::json{{"synced", synced},
                               {"passes", passes},
                               {"pending", online::pendingRecords()},
-                              {"holdings", online::toJson(online::readHoldings())}}
+                              {"holdings", online::toJson(online::readHoldings())},
+                              {"callMs", callMs->copy()}}
                    .dump()
             << std::endl;
   return synced ? 0 : 1;
