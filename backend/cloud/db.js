@@ -43,6 +43,15 @@ CREATE TABLE IF NOT EXISTS game.score (
 ALTER TABLE game.score ADD COLUMN IF NOT EXISTS credited boolean NOT NULL DEFAULT true;
 CREATE UNIQUE INDEX IF NOT EXISTS score_upload_key ON game.score (user_id, device_id, local_id);
 CREATE INDEX IF NOT EXISTS score_board ON game.score (level, score DESC, created_at);
+CREATE TABLE IF NOT EXISTS game.score_best (
+  user_id text NOT NULL,
+  level integer NOT NULL,
+  score_id text NOT NULL REFERENCES game.score(id),
+  score bigint NOT NULL,
+  created_at timestamptz NOT NULL,
+  PRIMARY KEY (user_id, level)
+);
+CREATE INDEX IF NOT EXISTS score_best_board ON game.score_best (level, score DESC, created_at, score_id);
 CREATE TABLE IF NOT EXISTS game.purchase (
   id text PRIMARY KEY,
   user_id text NOT NULL REFERENCES game.player(user_id),
@@ -113,7 +122,10 @@ function getPool() {
 async function migrate() {
   await transaction(async (c) => {
     await c.query("SELECT pg_advisory_xact_lock(hashtext('quorvel schema'))");
+    const { rows } = await c.query("SELECT to_regclass('game.score_best') IS NULL AS missing");
     await c.query(schemaSql);
+    // Required here, not at the top: scoreBest needs nothing of this module, and this one loads first.
+    if (rows[0].missing) await require('./scoreBest').rebuildBest(c);
   });
 }
 

@@ -12,6 +12,7 @@ const player = require('./player');
 const proof = require('./proof');
 const runBounds = require('./runBounds');
 const v = require('./validate');
+const { recordBest } = require('./scoreBest');
 
 const MAX_LOCAL_ID = Number.MAX_SAFE_INTEGER;
 const DELTA_LIMIT = 1000000;
@@ -86,12 +87,13 @@ async function levelCompleted2(request) {
   const beyond = runBounds.outOfBounds(run);
 
   const username = request.user.get('username');
+  const scoreId = player.newObjectId();
   const objectId = await claimOnce(userId, {
     insertSql: `INSERT INTO game.score (id, user_id, device_id, local_id, username, level, score, gold,
                   ranged_type, ranged_delta, melee_type, melee_delta, yang_type, yang_delta,
                   ying_type, ying_delta, armour_type, armour_delta, credited)
                 VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, false)`,
-    insertParams: [player.newObjectId(), userId, device, localId, username, level, score, gold, ...slots.flatMap((s) => [s.type, s.delta])],
+    insertParams: [scoreId, userId, device, localId, username, level, score, gold, ...slots.flatMap((s) => [s.type, s.delta])],
     findSql: 'SELECT id FROM game.score WHERE user_id = $1 AND device_id = $2 AND local_id = $3',
     findParams: [userId, device, localId],
     apply: async (c) => {
@@ -104,6 +106,7 @@ async function levelCompleted2(request) {
       await player.addGold(c, userId, gold);
       await addItems(c, userId, slots.map((s) => [s.type, s.delta]));
       await creditEarnedAchievements(c, userId);
+      await recordBest(c, scoreId);
     },
   });
   return { objectId, localId };
