@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <utility>
 
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Sql.h"
 #include "scripts/jsonValues.h"
 #include "scripts/localStorage.h"
 #include "scripts/parse.h"
+#include "scripts/storeFile.h"
 #include "scripts/wholeNumber.h"
 
 namespace scripts::highScoresStorage {
@@ -62,16 +64,17 @@ const std::string& insertStatement() {
 }
 
 // Creates the table when missing and adds the loadout columns that a file from before them lacks, in
-// their order. Cheap enough to run at every open, which also covers a file replaced behind our back.
-bool ensureSchema(Database& db) {
+// their order; runs when the file is opened (also anew when it was replaced behind our back). The index
+// keeps the question "is anything pending?" from reading the whole table on every upload reply.
+Result ensureSchema(Database& db) {
   const std::string create = "CREATE TABLE IF NOT EXISTS json (" + joined(Keys.baseColumns()) + ", PRIMARY KEY (" +
                              std::string(Keys.userid) + ", " + std::string(Keys.localid) + "))";
   if (Result r = db.exec(create); !r.ok()) {
     engine::log::print("highScoresStorage: cannot make the table: %s", r.error.c_str());
-    return false;
+    return r;
   }
   Result info = db.exec("PRAGMA table_info(json)");
-  if (!info.ok()) return false;
+  if (!info.ok()) return info;
   auto has = [&info](std::string_view column) {
     for (const auto& row : info.rows) {
       if (row.size() > 1 && row[1] && *row[1] == column) return true;
@@ -82,28 +85,15 @@ bool ensureSchema(Database& db) {
     if (has(column)) continue;
     if (Result r = db.exec("ALTER TABLE json ADD COLUMN " + std::string(column)); !r.ok()) {
       engine::log::print("highScoresStorage: cannot add a column: %s", r.error.c_str());
-      return false;
+      return r;
     }
   }
-  return true;
+  return db.exec("CREATE INDEX IF NOT EXISTS pending ON json (" + std::string(Keys.uploaded) + ") WHERE " +
+                 std::string(Keys.uploaded) + " = 0");
 }
 
-Database openDatabase() {
-  Database db = engine::sql::openStore(databaseFile());
-  if (db.isOpen() && !ensureSchema(db)) db.close();
-  return db;
-}
-
-// Runs one statement in a file of its own opening; the file is closed again before this returns.
 std::optional<Result> runOnce(std::string_view statement, const std::vector<Param>& params) {
-  Database db = openDatabase();
-  if (!db.isOpen()) return std::nullopt;
-  Result r = db.exec(statement, params);
-  if (!r.ok()) {
-    engine::log::print("highScoresStorage: statement failed: %s", r.error.c_str());
-    return std::nullopt;
-  }
-  return r;
+  return storeFile::run(databaseFile(), ensureSchema, statement, params, "highScoresStorage");
 }
 
 std::vector<HighScoreRow> selectRows(const std::vector<std::string_view>& columns, std::string_view where,
@@ -138,7 +128,9 @@ std::string field(const HighScoreRow& row, std::string_view column) {
   return *it->second;
 }
 
-void load() { openDatabase(); }
+void load() {
+  storeFile::withConnection(databaseFile(), ensureSchema, [](Database&) { return true; });
+}
 
 void writeHighScore(const OwnRun& run) {
   const std::int64_t localId = raise(localStorage::Keys.uploadedLocalID);
@@ -151,6 +143,11 @@ void writeHighScore(const OwnRun& run) {
            to_string(run.meleeDelta), run.yangType, to_string(run.yangDelta), run.yingType, to_string(run.yingDelta),
            run.armourType, to_string(run.armourDelta)});
   noteLocalChange();
+}
+
+bool anyHighScorePending() {
+  auto r = runOnce("SELECT 1 FROM json WHERE " + std::string(Keys.uploaded) + " = 0 LIMIT 1", {});
+  return r && !r->rows.empty();
 }
 
 std::vector<HighScoreRow> readHighScoresForUpload() {
@@ -204,20 +201,22 @@ std::vector<Param> remoteRowParams(const json& remote, std::size_t place) {
 
 // Replaces every confirmed row with the downloaded ones, all or nothing.
 bool replaceLeaderboards(const json& rows) {
-  Database db = openDatabase();
-  if (!db.isOpen()) return false;
-  if (!db.exec("BEGIN").ok()) return false;
-  bool ok = db.exec("DELETE FROM json WHERE " + std::string(Keys.uploaded) + " = 1").ok();
-  for (std::size_t i = 0; ok && i < rows.size(); ++i) {
-    if (!rows[i].is_object()) continue;
-    ok = db.exec(insertStatement(), remoteRowParams(rows[i], i + 1)).ok();
-  }
-  if (ok) ok = db.exec("COMMIT").ok();
-  if (!ok) {
-    engine::log::print("highScoresStorage: the leaderboards were not replaced: %s", db.lastError().c_str());
-    db.exec("ROLLBACK");
-  }
-  return ok;
+  const auto file = databaseFile();
+  return storeFile::withConnection(file, ensureSchema, [&](Database& db) {
+    if (!db.exec("BEGIN").ok()) return false;
+    bool ok = db.exec("DELETE FROM json WHERE " + std::string(Keys.uploaded) + " = 1").ok();
+    for (std::size_t i = 0; ok && i < rows.size(); ++i) {
+      if (!rows[i].is_object()) continue;
+      ok = db.exec(insertStatement(), remoteRowParams(rows[i], i + 1)).ok();
+    }
+    if (ok) ok = db.exec("COMMIT").ok();
+    if (!ok) {
+      engine::log::print("highScoresStorage: the leaderboards were not replaced: %s", db.lastError().c_str());
+      // A kept connection must not stay inside the failed transaction.
+      if (!db.exec("ROLLBACK").ok()) storeFile::forget(file);
+    }
+    return ok;
+  });
 }
 
 }  // namespace

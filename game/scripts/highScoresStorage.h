@@ -2,7 +2,7 @@
 // The score table of "highScoresStorage.db": the player's own finished runs (pending until the backend has
 // them) and the leaderboards last downloaded, in one table. The module also carries the synchronisation
 // pass, which uploads every pending record and, once nothing is pending, takes the backend's item counts,
-// level locks and balance. Every database operation opens the file and closes it before it returns.
+// level locks and balance. The file is reached through its one kept connection (storeFile.h).
 #include <array>
 #include <cstdint>
 #include <map>
@@ -78,13 +78,15 @@ struct OwnRun {
 };
 
 // The column migration: creates the table when missing and adds the loadout columns a file from before
-// them lacks, keeping its rows. The splash calls it at start; every operation below does the same when it
-// opens the file, so none ever meets a table without those columns.
+// them lacks, keeping its rows. The splash calls it at start; the same runs whenever the file is opened,
+// so no operation below ever meets a table without those columns.
 void load();
 
 // Stores the run as pending under the next local id; raises uploadedLocalID, gamesSinceRated and
 // gamesSinceAd by one each.
 void writeHighScore(const OwnRun& run);
+// Whether any own row waits for its upload (reads one index entry, not the rows).
+bool anyHighScorePending();
 // The player's pending rows (every column but rank), in the order they were stored.
 std::vector<HighScoreRow> readHighScoresForUpload();
 // Marks the own row of that local id as confirmed under the backend's id.

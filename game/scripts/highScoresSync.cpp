@@ -66,7 +66,7 @@ ordered_json levelCompletedRequest(const HighScoreRow& row, const std::string& d
 }  // namespace
 
 bool anythingPending() {
-  return !readHighScoresForUpload().empty() || !products::readProductPurchasesForUpload().empty() ||
+  return anyHighScorePending() || products::anyProductPurchasePending() ||
          achievements::anyUnUploadedAchievements() || user::isAnyLevelNotUploaded();
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/data/Sql.h"
+#include "scripts/storeFile.h"
 
 namespace scripts {
 namespace {
@@ -18,29 +18,11 @@ constexpr std::string_view kSelect = "SELECT data FROM json WHERE name = ?1";
 constexpr std::string_view kReplace = "INSERT OR REPLACE INTO json (name, data) VALUES (?1, ?2)";
 constexpr std::string_view kDelete = "DELETE FROM json WHERE name = ?1";
 
-// Opens the store (a damaged file is moved aside there) and makes sure the table exists.
-Database openTable(const std::filesystem::path& file, int busyTimeoutMs) {
-  Database db = engine::sql::openStore(file, busyTimeoutMs);
-  if (!db.isOpen()) return {};
-  if (Result r = db.exec(kCreate); !r.ok()) {
-    engine::log::print("store %s: cannot prepare the table: %s", file.c_str(), r.error.c_str());
-    return {};
-  }
-  return db;
-}
+Result prepareTable(Database& db) { return db.exec(kCreate); }
 
-// Runs one statement on the table and closes the file before returning.
 std::optional<Result> runOnce(const std::filesystem::path& file, int busyTimeoutMs, std::string_view statement,
                               const std::vector<Param>& params) {
-  Database db = openTable(file, busyTimeoutMs);
-  if (!db.isOpen()) return std::nullopt;
-  Result r = db.exec(statement, params);
-  db.close();
-  if (!r.ok()) {
-    engine::log::print("store %s: statement failed: %s", file.c_str(), r.error.c_str());
-    return std::nullopt;
-  }
-  return r;
+  return storeFile::run(file, prepareTable, statement, params, "store " + file.string(), busyTimeoutMs);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #pragma once
 // The table layout of the on-device stores: table `json` with `name` (TEXT PRIMARY KEY) and `data` (TEXT),
-// one row per name, in its own SQLite file. Each operation opens the file, creates the table when missing,
-// runs one statement and closes the file again before it returns, whatever the outcome, so no handle or
-// lock outlives a call.
+// one row per name, in its own SQLite file, reached through the file's one kept connection (storeFile.h):
+// the table is made when the file is opened, and no lock outlives a call.
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The player's settings, progress flags, counters and account identity on the device: one JSON value per
-// named key in "localStorage.db" in the documents directory. Every call is synchronous and leaves the file
-// closed. A failed write leaves the old value and returns false; a failed read is absent.
+// named key in "localStorage.db" in the documents directory. Every call is synchronous and holds no lock
+// once it returns. A failed write leaves the old value and returns false; a failed read is absent.
 #include <optional>
 #include <string>
 #include <string_view>

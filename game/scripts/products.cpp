@@ -3,12 +3,14 @@
 #include <charconv>
 #include <optional>
 
+#include "engine/core/Device.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/Sql.h"
 #include "scripts/localStorage.h"
 #include "scripts/parse.h"
 #include "scripts/spriteSheetController.h"
+#include "scripts/storeFile.h"
 #include "scripts/wholeNumber.h"
 #include "shared.h"
 
@@ -155,22 +157,20 @@ constexpr std::string_view kInsert =
     "INSERT OR REPLACE INTO json (objectId, uploaded, localid, cost, itemid) VALUES (?1, 0, ?2, ?3, ?4)";
 constexpr std::string_view kPending =
     "SELECT objectId, uploaded, localid, cost, itemid FROM json WHERE uploaded = 0 ORDER BY rowid";
+constexpr std::string_view kPendingIndex = "CREATE INDEX IF NOT EXISTS pending ON json (uploaded) WHERE uploaded = 0";
+constexpr std::string_view kAnyPending = "SELECT 1 FROM json WHERE uploaded = 0 LIMIT 1";
 constexpr std::string_view kMarkUploaded = "UPDATE json SET objectId = ?1, uploaded = 1 WHERE localid = ?2";
 
 std::filesystem::path logFile() { return engine::current().device().documentsDirectory / "productPurchases.db"; }
 
-// Opens the log, makes sure the table exists, runs one statement and closes the file again.
-std::optional<Result> runOnce(std::string_view statement, const std::vector<Param>& params = {}) {
-  Database db = engine::sql::openStore(logFile());
-  if (!db.isOpen()) return std::nullopt;
+// The table, and an index that answers "is anything pending?" without reading the log.
+Result prepareLog(Database& db) {
   Result r = db.exec(kCreate);
-  if (r.ok()) r = db.exec(statement, params);
-  db.close();
-  if (!r.ok()) {
-    engine::log::print("products: purchase log statement failed: %s", r.error.c_str());
-    return std::nullopt;
-  }
-  return r;
+  return r.ok() ? db.exec(kPendingIndex) : r;
+}
+
+std::optional<Result> runOnce(std::string_view statement, const std::vector<Param>& params = {}) {
+  return storeFile::run(logFile(), prepareLog, statement, params, "products: purchase log");
 }
 
 std::optional<std::int64_t> cellNumber(const engine::sql::Cell& cell) {
@@ -230,6 +230,11 @@ void writeProductPurchase(std::string_view objectId, std::int64_t cost, std::str
   const std::int64_t localid = last + 1;
   localStorage::write(localStorage::Keys.uploadedProductsLocalID, localid);
   runOnce(kInsert, {std::string(objectId), localid, cost, std::string(itemId)});
+}
+
+bool anyProductPurchasePending() {
+  auto r = runOnce(kAnyPending);
+  return r && !r->rows.empty();
 }
 
 std::vector<ProductPurchaseRow> readProductPurchasesForUpload() {

@@ -82,6 +82,8 @@ struct ProductPurchaseRow {
 
 // Records one purchase as pending under the next local id.
 void writeProductPurchase(std::string_view objectId, std::int64_t cost, std::string_view itemId);
+// Whether any purchase waits for its upload (reads one index entry, not the log).
+bool anyProductPurchasePending();
 // Every pending row, in the order they were stored.
 std::vector<ProductPurchaseRow> readProductPurchasesForUpload();
 // Marks the row of that local id confirmed, with the backend's id. A local id with no row changes nothing.

@@ -112,6 +112,31 @@ TEST_F(HighScores, ConfirmingMarksOnlyTheRowOfThatLocalId) {
   EXPECT_EQ(*done[0][1], "1");
 }
 
+TEST_F(HighScores, WhetherAnythingIsPendingFollowsRunsConfirmationsDownloadsAndOtherWriters) {
+  EXPECT_FALSE(hs::anyHighScorePending());
+  ownRun(1, 10);
+  ownRun(1, 20);
+  EXPECT_TRUE(hs::anyHighScorePending());
+  hs::setHighScoreUploaded("server-1", 1);
+  EXPECT_TRUE(hs::anyHighScorePending());
+  hs::setHighScoreUploaded("server-2", 2);
+  EXPECT_FALSE(hs::anyHighScorePending());
+  {
+    // Another writer of the same file (a second app on the same documents, say) is seen at once.
+    Database d = Database::open(file(), OpenMode::ReadWrite);
+    ASSERT_TRUE(d.exec("UPDATE json SET uploaded = 0 WHERE localid = 1").ok());
+  }
+  EXPECT_TRUE(hs::anyHighScorePending());
+  EXPECT_EQ(fieldOf(hs::readHighScoresForUpload(), hs::Keys.localid), (std::vector<std::string>{"1"}));
+  hs::setHighScoreUploaded("server-1", 1);
+  download(json::array({remote("Other", 1, 500, "1")}));
+  EXPECT_FALSE(hs::anyHighScorePending()) << "downloaded rows are never pending";
+  // The answer comes from an index, not from reading the rows.
+  const auto plan = raw("EXPLAIN QUERY PLAN SELECT 1 FROM json WHERE uploaded = 0 LIMIT 1");
+  ASSERT_FALSE(plan.empty());
+  EXPECT_NE(plan[0].back()->find("INDEX pending"), std::string::npos) << *plan[0].back();
+}
+
 TEST_F(HighScores, ADownloadReplacesConfirmedRowsAndKeepsPendingOnes) {
   ownRun(1, 500);  // confirmed below, so the download removes it
   ownRun(1, 600);  // stays pending

@@ -30,16 +30,17 @@ std::string slurp(const std::filesystem::path& file) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// True when this process still holds a descriptor on the file.
-bool processHoldsOpen(const std::filesystem::path& file) {
+// How many descriptors this process holds on the file.
+int descriptorsOn(const std::filesystem::path& file) {
   std::error_code ec;
   const auto target = std::filesystem::weakly_canonical(file, ec);
+  int n = 0;
   for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
     std::error_code lec;
     auto link = std::filesystem::read_symlink(fd.path(), lec);
-    if (!lec && link == target) return true;
+    if (!lec && link == target) ++n;
   }
-  return false;
+  return n;
 }
 
 class LocalStorage : public ::testing::Test {
@@ -177,7 +178,7 @@ TEST_F(LocalStorage, FreshFileHoldsOnlyTheJsonTable) {
   EXPECT_EQ(cols.rows[1], (engine::sql::Row{"data", "TEXT", "0"}));
 }
 
-TEST_F(LocalStorage, TheFileIsClosedAfterEveryOperation) {
+TEST_F(LocalStorage, OneConnectionServesEveryOperationAndNoLockOutlivesOne) {
   const std::function<void()> ops[] = {
       [] { ls::write("gold", 5); },
       [] { (void)ls::read("gold"); },
@@ -187,11 +188,26 @@ TEST_F(LocalStorage, TheFileIsClosedAfterEveryOperation) {
   };
   for (std::size_t i = 0; i < std::size(ops); ++i) {
     ops[i]();
-    EXPECT_FALSE(processHoldsOpen(db())) << "operation " << i;
+    EXPECT_EQ(descriptorsOn(db()), 1) << "operation " << i;
     Database other = Database::open(db(), OpenMode::ReadWrite, 0);
     EXPECT_TRUE(other.exec("BEGIN EXCLUSIVE").ok()) << "operation " << i << ": " << other.lastError();
     EXPECT_TRUE(other.exec("COMMIT").ok());
   }
+}
+
+TEST_F(LocalStorage, WhatAnotherConnectionWroteIsReadAndARemovedFileStartsAfresh) {
+  ls::write("gold", 5);
+  {
+    Database other = Database::open(db(), OpenMode::ReadWrite);
+    ASSERT_TRUE(other.exec("INSERT OR REPLACE INTO json (name, data) VALUES ('gold', '6')").ok());
+  }
+  EXPECT_EQ(ls::read("gold"), json(6));
+  std::filesystem::remove(db());
+  EXPECT_FALSE(ls::read("gold").has_value());
+  ls::write("gold", 7);
+  EXPECT_TRUE(std::filesystem::exists(db())) << "a write went to the removed file";
+  EXPECT_EQ(ls::read("gold"), json(7));
+  EXPECT_EQ(descriptorsOn(db()), 1);
 }
 
 TEST_F(LocalStorage, MissingDirectoryAndEmptyFileWork) {

@@ -203,6 +203,14 @@ TEST_F(PurchaseLog, PurchasesGetIncreasingLocalIdsAndWaitInStoredOrder) {
   const auto rows = allRows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1], (engine::sql::Row{"o2", "1", "2", "500", "revivePower"}));
+
+  EXPECT_TRUE(products::anyProductPurchasePending());
+  products::setProductPurchaseUploaded("o1", 1);
+  EXPECT_TRUE(products::anyProductPurchasePending());
+  products::setProductPurchaseUploaded("o3", 3);
+  EXPECT_FALSE(products::anyProductPurchasePending());
+  products::writeProductPurchase("", 500, "revivePower");
+  EXPECT_TRUE(products::anyProductPurchasePending());
 }
 
 TEST_F(PurchaseLog, ALostCounterNeverHandsOutAnIdAgain) {
