@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/crypto/SecureRandom.h"
 #include "scenes/registry.h"
+#include "scripts/localStorageSecure.h"
 #include "shared.h"
 
 namespace game {
@@ -70,6 +71,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
   checkWindow();
   checkResources();
   engine_->settings().loadFile(engine_->device().resourceDirectory / "settings.json");
+  // The item store's keys take tens of milliseconds to derive: off the frame thread, from the start.
+  scripts::localStorageSecure::prepareInBackground();
 
   registerFonts();
   scenes::registerAll(*engine_->scenes());

@@ -1,6 +1,7 @@
 #include "scripts/localStorageSecure.h"
 
 #include <algorithm>
+#include <future>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -16,25 +17,43 @@
 namespace scripts::localStorageSecure {
 namespace {
 
-// Deriving the cipher's keys is deliberately slow, so one is kept for as long as the phrase stays the same.
+// Deriving the cipher's keys is deliberately slow, so one is kept for as long as the phrase stays the same;
+// a derivation started ahead of need runs on a thread of its own and is collected by the first use.
 struct CipherCache {
   std::string phrase;
   std::unique_ptr<engine::crypto::Cipher> cipher;
+  std::string comingPhrase;
+  std::future<std::unique_ptr<engine::crypto::Cipher>> coming;
 };
 
-const engine::crypto::Cipher* cipher() {
-  static CipherCache cache;
+CipherCache& cache() {
+  static CipherCache c;
+  return c;
+}
+
+std::optional<std::string> passPhrase() {
   auto phrase = engine::current().settings().text("passPhrase");
-  if (!phrase || phrase->empty()) {
+  if (!phrase || phrase->empty()) return std::nullopt;
+  return phrase;
+}
+
+const engine::crypto::Cipher* cipher() {
+  auto& c = cache();
+  auto phrase = passPhrase();
+  if (!phrase) {
     // Without a phrase the counts would lie in the file in clear: keep nothing rather than that.
     engine::log::print("localStorageSecure: no pass phrase is set; item counts are neither read nor kept");
     return nullptr;
   }
-  if (!cache.cipher || cache.phrase != *phrase) {
-    cache.cipher = std::make_unique<engine::crypto::Cipher>(*phrase);
-    cache.phrase = std::move(*phrase);
+  if (c.cipher && c.phrase == *phrase) return c.cipher.get();
+  if (c.coming.valid() && c.comingPhrase == *phrase) {
+    c.cipher = c.coming.get();  // waits only for what is left of the derivation
+    c.phrase = std::move(c.comingPhrase);
+    return c.cipher.get();
   }
-  return cache.cipher.get();
+  c.cipher = std::make_unique<engine::crypto::Cipher>(*phrase);
+  c.phrase = std::move(*phrase);
+  return c.cipher.get();
 }
 
 KeyValueTable table() {
@@ -53,6 +72,14 @@ std::optional<int> countOf(const nlohmann::json& value) {
 }  // namespace
 
 void prepare() { cipher(); }
+
+void prepareInBackground() {
+  auto& c = cache();
+  auto phrase = passPhrase();
+  if (!phrase || (c.cipher && c.phrase == *phrase) || (c.coming.valid() && c.comingPhrase == *phrase)) return;
+  c.comingPhrase = *phrase;
+  c.coming = std::async(std::launch::async, [p = std::move(*phrase)] { return std::make_unique<engine::crypto::Cipher>(p); });
+}
 
 int read(std::string_view itemKey) {
   if (itemKey.empty()) return 0;

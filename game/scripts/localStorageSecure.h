@@ -1,7 +1,7 @@
 #pragma once
 // How many of each item the player owns, in "localStorageSecure.db": the key-value table layout with both
 // the item key and the count of every row enciphered under the setting `passPhrase`, so the file shows
-// neither which items exist nor their counts. Each call opens the file, runs one statement and closes it.
+// neither which items exist nor their counts. Each call runs one statement on the store's kept connection.
 #include <array>
 #include <string_view>
 
@@ -44,6 +44,9 @@ inline constexpr ItemKeyTable Keys{};
 // Derives the cipher's keys now (deliberately slow, tens of milliseconds) so that the first read during
 // play costs no frame: for a loading screen. Reads and writes do it themselves when it was not done.
 void prepare();
+// Starts the derivation on a thread of its own and returns at once; the first read or write then waits
+// only for what is left of it. The app calls it at launch, as soon as the settings are read.
+void prepareInBackground();
 
 // The count owned: 0 for an empty key (no item), for an item never stored and for a row that does not
 // decipher or decode; suitNormal, the default suit, is always 1.

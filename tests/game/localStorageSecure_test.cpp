@@ -108,3 +108,25 @@ TEST_F(ItemStore, WithoutAPassPhraseNothingIsKeptInClear) {
   EXPECT_EQ(secure::read("shuriken"), 0);
   EXPECT_FALSE(std::filesystem::exists(db()));
 }
+
+TEST_F(ItemStore, KeysDerivedAheadOnAnotherThreadServeTheFirstUseAndAChangedPhraseIsHonoured) {
+  const qvtest::ScopedEnv fromTheSettings("QUORVEL_PASS_PHRASE");
+  struct Case {
+    const char* derivedAhead;  // the phrase when the derivation started
+    const char* used;          // the phrase at the first read or write
+  };
+  for (const Case c : {Case{"phrase one", "phrase one"}, Case{"phrase two", "phrase three"}}) {
+    SCOPED_TRACE(c.used);
+    std::filesystem::remove(db());
+    engine_->settings().set("passPhrase", c.derivedAhead);
+    secure::prepareInBackground();
+    secure::prepareInBackground();  // a second call while one runs starts nothing more
+    engine_->settings().set("passPhrase", c.used);
+    secure::write("shuriken", 20);
+    EXPECT_EQ(secure::read("shuriken"), 20);
+    const auto rows = rawRows(db());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(engine::crypto::Cipher(c.used).decipher(*rows.front()[0]), "shuriken");
+    EXPECT_EQ(engine::crypto::Cipher(c.used).decipher(*rows.front()[1]), "20");
+  }
+}
