@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// A loaded sound, decoded whole. Shared by whoever plays it; a backend gives back null when loading fails.
+// A loaded sound, decoded whole or streamed from its file. Shared by whoever plays it; a backend gives back
+// null when loading fails.
 class Sound {
  public:
   virtual ~Sound() = default;
@@ -26,6 +27,10 @@ class AudioBackend {
 
   // `path` is relative to the resource directory (or absolute). Null on failure; never throws.
   virtual SoundHandle load(const std::string& path) = 0;
+  // As load, for long sounds (music): read from the file while it plays instead of decoded whole, so loading
+  // is quick and holds little memory. One stream plays at a time: starting another, on any channel,
+  // replaces it. A backend without streams loads it whole.
+  virtual SoundHandle loadStream(const std::string& path) { return load(path); }
 
   // Plays `sound` on `channel`, repeated `loops` more times (-1: without end). Returns the channel, or -1
   // when nothing plays (no such channel, no sound, no device). A paused channel is unpaused by a new sound.

@@ -1,7 +1,9 @@
 #pragma once
 // Channels on SDL2_mixer. Channel n is mixer channel n (mixer channel 0 exists but is never used), and
 // every mixer channel is reserved, so the mixer never picks one by itself. The device opens on the first
-// call that needs it; if it cannot open, every call does nothing and loads give null.
+// call that needs it; if it cannot open, every call does nothing and loads give null. A stream is the
+// mixer's music, shown on the channel it was played on: that channel's volume, pause, halt and state
+// apply to it, and a sound played there replaces it.
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -26,6 +28,7 @@ class SdlMixerBackend final : public AudioBackend {
   void allocateChannels(int count) override;
   void reserveChannels(int count) override;
   SoundHandle load(const std::string& path) override;
+  SoundHandle loadStream(const std::string& path) override;
   int play(int channel, const SoundHandle& sound, int loops) override;
   void setVolume(int channel, double volume) override;
   double volume(int channel) const override;
@@ -44,11 +47,16 @@ class SdlMixerBackend final : public AudioBackend {
   enum class State { Closed, Open, Failed };
   bool ensureOpen();
   bool usable(int channel) const { return state_ == State::Open && channel >= 1 && channel <= channels_; }
+  std::filesystem::path resolve(const std::string& path) const;
+  // The channel the stream plays on while it plays; 0 when none does.
+  int streamChannel() const;
+  void keep(const std::shared_ptr<SdlSound>& sound);
 
   ResourceDir resourceDir_;
   State state_ = State::Closed;
   bool initedSdlAudio_ = false;
   int channels_ = 0;  // highest usable channel number
+  int streamChannel_ = 0;
   std::vector<std::weak_ptr<SdlSound>> sounds_;
 };
 

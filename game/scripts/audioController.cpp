@@ -81,8 +81,13 @@ void AudioController::runStage(int stage, Progress progress) {
   auto& audio = engine::current().audio();
   for (const auto& f : audioFiles()) {
     if (f.stage != stage) continue;
-    // A file that fails stays absent, silently: its sound is simply never heard.
-    (f.music ? music : sounds)[std::string(f.key)] = audio.load(f.path());
+    // A file that fails stays absent, silently: its sound is simply never heard. Music is streamed: a track
+    // decoded whole would stall this frame for tens of milliseconds and hold megabytes it plays slowly.
+    if (f.music) {
+      music[std::string(f.key)] = audio.loadStream(f.path());
+    } else {
+      sounds[std::string(f.key)] = audio.load(f.path());
+    }
   }
   if (progress) progress(kProgress[stage - 1]);
   if (stage == kStages) return;

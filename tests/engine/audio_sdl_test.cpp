@@ -223,3 +223,56 @@ TEST_F(SdlAudio, HandlesKeptPastTheirBackendPlayNothing) {
   EXPECT_FALSE(audio_->isPlaying(2));
   kept.reset();  // and dropping the handle afterwards is harmless
 }
+
+TEST_F(SdlAudio, AStreamPlaysAsItsChannelWithThatChannelsVolumePauseAndHalt) {
+  auto track = audio_->loadStream("long.wav");
+  auto other = audio_->loadStream("long.wav");
+  auto once = audio_->loadStream("short.wav");
+  auto chunk = audio_->load("short.wav");
+  ASSERT_TRUE(track && other && once && chunk);
+  EXPECT_EQ(track->path(), "long.wav");
+
+  audio_->setVolume(1, 0.5);
+  ASSERT_EQ(audio_->play(1, track, -1), 1);
+  EXPECT_TRUE(audio_->isPlaying(1));
+  EXPECT_FALSE(audio_->isPlaying(2));
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64) << "the stream did not take its channel's volume";
+  audio_->setVolume(1, 0.25);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+  audio_->setVolume(2, 1);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 32) << "another channel's volume reached the stream";
+
+  audio_->pause(2);
+  EXPECT_FALSE(audio_->isPaused(1));
+  audio_->pause(1);
+  EXPECT_TRUE(audio_->isPaused(1));
+  EXPECT_TRUE(audio_->isPlaying(1));
+  audio_->resumeAll();
+  EXPECT_FALSE(audio_->isPaused(1));
+
+  // A sound played on the stream's channel replaces it, as on any channel.
+  ASSERT_EQ(audio_->play(1, chunk, 0), 1);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+  EXPECT_TRUE(waitFor([&] { return !audio_->isPlaying(1); }, 1500));
+
+  // One stream at a time: a second one elsewhere takes over.
+  ASSERT_EQ(audio_->play(1, track, -1), 1);
+  ASSERT_EQ(audio_->play(3, other, -1), 3);
+  EXPECT_FALSE(audio_->isPlaying(1));
+  EXPECT_TRUE(audio_->isPlaying(3));
+  audio_->halt(1);
+  EXPECT_TRUE(audio_->isPlaying(3)) << "halting a channel stopped a stream that had left it";
+  audio_->halt(3);
+  EXPECT_FALSE(audio_->isPlaying(3));
+
+  // Played without repeats it ends by itself; haltAll stops an endless one.
+  ASSERT_EQ(audio_->play(1, once, 0), 1);
+  EXPECT_TRUE(waitFor([&] { return !audio_->isPlaying(1); }, 1500));
+  ASSERT_EQ(audio_->play(1, track, -1), 1);
+  audio_->haltAll();
+  EXPECT_FALSE(audio_->isPlaying(1));
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
+
+  for (const char* bad : {"missing.wav", "notes.txt", ""}) EXPECT_EQ(audio_->loadStream(bad), nullptr) << bad;
+  EXPECT_EQ(audio_->play(8, track, 0), -1);
+}
