@@ -71,7 +71,10 @@ double engineFrameMs(int count, int frames) {
 double bareFrameMs(int count, int frames) {
   SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1024, 768, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
-  SDL_Surface* sprite = makeSprite();
+  // In the format the engine's textures are converted to, so both sides draw the same pixels the same way.
+  SDL_Surface* drawn = makeSprite();
+  SDL_Surface* sprite = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(drawn);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(r, sprite);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   const auto where = placements(count);
