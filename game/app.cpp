@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "desktopServices.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/SecureRandom.h"
 #include "scenes/registry.h"
@@ -73,6 +74,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
   engine_->settings().loadFile(engine_->device().resourceDirectory / "settings.json");
   // The item store's keys take tens of milliseconds to derive: off the frame thread, from the start.
   scripts::localStorageSecure::prepareInBackground();
+  installDesktopServices(*engine_);
 
   registerFonts();
   scenes::registerAll(*engine_->scenes());

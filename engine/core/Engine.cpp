@@ -6,7 +6,9 @@
 
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
+#include "engine/services/DesktopAds.h"
 #include "engine/services/DesktopGameServices.h"
+#include "engine/services/DesktopStore.h"
 
 namespace engine {
 namespace {
@@ -69,6 +71,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
   push_ = std::make_unique<DesktopPush>(
       [this](OwnerId owner, std::function<void()> fn) { timers_.performWithDelay(0, std::move(fn), 1, owner); });
   gameServices_ = std::make_unique<DesktopGameServices>();
+  store_ = std::make_unique<DesktopStore>("{}");
+  adverts_ = std::make_unique<DesktopAds>(std::vector<std::string>{});
   audio_ = std::make_unique<SdlMixerBackend>([this] { return options_.device.resourceDirectory; });
   physics_ = std::make_unique<physics::World>();
   physicsStep_ = [this](double deltaMs) {
@@ -80,6 +84,9 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
 Engine::~Engine() {
   // Scenes and objects go before the renderer and the display that own their textures and fonts.
   scenes_.reset();
+  // Their dialogs and timers go while the stage and the timers still exist.
+  store_.reset();
+  adverts_.reset();
   http_.cancelAll();  // listeners may hold display objects
   // After the scenes (their destroy may still use it), before the display its listeners may hold.
   physicsStep_ = nullptr;

@@ -26,9 +26,11 @@
 #include "engine/physics/World.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/Adverts.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/GameServices.h"
 #include "engine/services/Push.h"
+#include "engine/services/Store.h"
 
 namespace engine {
 
@@ -78,10 +80,18 @@ class Engine {
   Analytics& analytics() { return *analytics_; }
   Push& push() { return *push_; }
   GameServices& gameServices() { return *gameServices_; }
-  // Tests replace the providers with scripted ones.
+  // The app store; null on a platform without one (the desktop store starts with no products and no key).
+  Store* store() { return store_.get(); }
+  // The advert networks (the desktop provider starts with none).
+  Adverts& adverts() { return *adverts_; }
+  // Tests replace the providers with scripted ones; the app gives the desktop ones their settings.
   void setAnalytics(std::unique_ptr<Analytics> a) { analytics_ = std::move(a); }
   void setPush(std::unique_ptr<Push> p) { push_ = std::move(p); }
   void setGameServices(std::unique_ptr<GameServices> g) { gameServices_ = std::move(g); }
+  void setStore(std::unique_ptr<Store> s) { store_ = std::move(s); }
+  void setAdverts(std::unique_ptr<Adverts> a) {
+    if (a) adverts_ = std::move(a);
+  }
   // Sound channels on the mixer, opened on first use; tests install a RecordingBackend (null is ignored).
   AudioBackend& audio() { return *audio_; }
   void setAudio(std::unique_ptr<AudioBackend> a) {
@@ -139,6 +149,8 @@ class Engine {
   std::unique_ptr<Analytics> analytics_;
   std::unique_ptr<Push> push_;
   std::unique_ptr<GameServices> gameServices_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Adverts> adverts_;
   std::unique_ptr<AudioBackend> audio_;
   net::HttpClient http_;
   std::unique_ptr<engine::physics::World> physics_;

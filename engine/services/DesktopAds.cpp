@@ -20,6 +20,7 @@ DesktopAds::DesktopAds(std::vector<std::string> networks, DesktopAdsOptions opti
   options_.interstitialSeconds = std::max(1, options_.interstitialSeconds);
   options_.videoSeconds = std::max(1, options_.videoSeconds);
   options_.loadMs = std::max(0.0, options_.loadMs);
+  options_.closeAfterSeconds = std::max(1, options_.closeAfterSeconds);
 }
 
 DesktopAds::~DesktopAds() {
@@ -147,6 +148,9 @@ void DesktopAds::tick() {
   if (countdown) countdown->isVisible = false;
   if (auto b = close_.lock()) b->isVisible = true;
   if (auto b = skip_.lock()) b->isVisible = false;
+  std::weak_ptr<int> alive = alive_;
+  showing_->selfClose = current().timers().performWithDelay(
+      options_.closeAfterSeconds * 1000.0, [this, alive] { if (!alive.expired()) close(); }, 1, owner_);
   if (showing_->kind == AdKind::rewardedVideo) {
     showing_->watched = true;
     emit({showing_->network, showing_->kind, showing_->place, AdPhase::reward, true, {}});
@@ -158,6 +162,7 @@ void DesktopAds::close() {
   Showing s = std::move(*showing_);
   showing_.reset();
   current().timers().cancel(s.countdown);
+  if (s.selfClose) current().timers().cancel(s.selfClose);
   if (auto o = overlay_.lock()) o->removeSelf();
   overlay_.reset();
   const bool completed = s.kind == AdKind::rewardedVideo && s.watched;

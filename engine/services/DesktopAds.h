@@ -2,7 +2,8 @@
 // Adverts shown locally: a full-screen overlay in the native layer, above everything and taking every touch,
 // with a countdown of a few seconds (engine timers) after which its close button appears. A rewarded video
 // also has a skip button during the countdown; it completes only when watched until the countdown ends.
-// Caching takes loadMs; a network must be started before it caches.
+// An advert left open closes itself closeAfterSeconds after its countdown, so every advert shown reports
+// back, also to a player who walked away. Caching takes loadMs; a network must be started before it caches.
 //
 // Overlay names: "advert" (the layer), "advertCountdown", "advertClose", "advertSkip" (videos only).
 #include <map>
@@ -26,6 +27,7 @@ struct DesktopAdsOptions {
   double loadMs = 500;
   int interstitialSeconds = 5;
   int videoSeconds = 15;
+  int closeAfterSeconds = 10;
 };
 
 class DesktopAds final : public Adverts {
@@ -60,6 +62,7 @@ class DesktopAds final : public Adverts {
     int secondsLeft = 0;
     bool watched = false;
     TimerId countdown = 0;
+    TimerId selfClose = 0;
   };
   bool known(const std::string& network) const;
   // Why a network cannot show or cache now; empty when it can.

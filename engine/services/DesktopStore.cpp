@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/crypto/Signature.h"
 #include "engine/data/Json.h"
 #include "engine/render/Viewport.h"
 #include "engine/services/NativeUi.h"
@@ -62,7 +64,8 @@ std::vector<StoreCatalogueEntry> parseStoreCatalogue(std::string_view text) {
   return out;
 }
 
-DesktopStore::DesktopStore(std::string_view catalogueJson) : catalogue_(parseStoreCatalogue(catalogueJson)) {}
+DesktopStore::DesktopStore(std::string_view catalogueJson, std::string signingKey)
+    : catalogue_(parseStoreCatalogue(catalogueJson)), signingKey_(std::move(signingKey)) {}
 
 DesktopStore::~DesktopStore() {
   owner_.release();
@@ -135,12 +138,18 @@ void DesktopStore::answer(const std::string& productId, bool bought) {
   if (nonce.empty()) return fail(productId, "no secure random source");
   const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::system_clock::now().time_since_epoch()).count();
-  t.state = TransactionState::purchased;
   t.receipt = json::encode({{"store", "desktop"},
                             {"productId", productId},
                             {"transactionId", t.identifier},
                             {"purchaseTime", now},
                             {"nonce", nonce}});
+  auto signature = crypto::signEd25519(signingKey_, t.receipt);
+  if (!signature) {
+    log::error("store: no purchase is possible, the store's signing key is missing or unreadable");
+    return fail(productId, "the store cannot sign receipts");
+  }
+  t.signature = std::move(*signature);
+  t.state = TransactionState::purchased;
   const auto* entry = find(productId);
   if (entry && !entry->consumable) owned_.insert(productId);
   deliver(std::move(t));

@@ -1,7 +1,11 @@
 #pragma once
 // A store that sells locally: products and prices from a JSON catalogue, and a confirmation dialog in the
 // native layer in place of the platform's purchase sheet. Nothing is charged; a confirmed purchase gets a
-// fresh random transaction id and a receipt describing it.
+// fresh random transaction id and a receipt describing it, signed as a phone's store signs its receipts
+// (Ed25519 over the receipt's text, base64), so that the backend can tell it from a forged one. Without a
+// signing key the store sells nothing: a purchase fails, and says why on stderr.
+//
+// Receipt: {"store":"desktop","productId":...,"transactionId":...,"purchaseTime":ms,"nonce":hex}
 //
 // Catalogue: {"currency": "EUR", "products": [{"id": "...", "title": "...", "description": "...",
 //             "price": 0.99, "localizedPrice": "0,99 €", "consumable": true}, ...]}
@@ -31,7 +35,8 @@ std::vector<StoreCatalogueEntry> parseStoreCatalogue(std::string_view json);
 
 class DesktopStore final : public Store {
  public:
-  explicit DesktopStore(std::string_view catalogueJson);
+  // signingKey: the store's Ed25519 private key (base64 of its 32 bytes, or PEM); a secret, never shown.
+  explicit DesktopStore(std::string_view catalogueJson, std::string signingKey = {});
   ~DesktopStore() override;
 
   std::string name() const override { return "desktop"; }
@@ -64,6 +69,7 @@ class DesktopStore final : public Store {
   void closeDialog();
 
   std::vector<StoreCatalogueEntry> catalogue_;
+  std::string signingKey_;
   TransactionListener listener_;
   bool active_ = false;
   std::weak_ptr<Group> dialog_;

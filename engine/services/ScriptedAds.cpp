@@ -65,12 +65,14 @@ void ScriptedAds::showRewardedVideo(const std::string& network, const std::strin
     if (cb) deliverLater(owner_, [cb] { cb(false); });
     return emit({network, kind, place, AdPhase::failed, false, "no advert loaded"});
   }
-  bool completed = true;
+  std::optional<bool> outcome = true;
   if (!videoOutcomes.empty()) {
-    completed = videoOutcomes.front();
+    outcome = videoOutcomes.front();
     videoOutcomes.pop_front();
   }
   emit({network, kind, place, AdPhase::shown, false, {}});
+  if (!outcome) return;
+  const bool completed = *outcome;
   if (completed) emit({network, kind, place, AdPhase::reward, true, {}});
   emit({network, kind, place, AdPhase::closed, completed, {}});
   if (cb) deliverLater(owner_, [cb, completed] { cb(completed); });

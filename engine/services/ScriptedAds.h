@@ -3,6 +3,7 @@
 // every call recorded. A shown advert closes at once (shown, then closed, on later frames).
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -26,7 +27,8 @@ class ScriptedAds final : public Adverts {
   void cache(const std::string& network, AdKind kind, const std::string& place) override;
   bool isLoaded(const std::string& network, AdKind kind, const std::string& place) const override;
   void showInterstitial(const std::string& network, const std::string& place, InterstitialCallback cb) override;
-  // Completed as the next videoOutcomes entry says (true when the queue is empty).
+  // Completed as the next videoOutcomes entry says (true when the queue is empty); an empty entry is a video
+  // that never reports back (shown, and then nothing), as a broken network's would.
   void showRewardedVideo(const std::string& network, const std::string& place, VideoCallback cb) override;
   bool isShowing() const override { return false; }
 
@@ -35,7 +37,7 @@ class ScriptedAds final : public Adverts {
   void emit(AdEvent e);
 
   bool cacheLoads = true;
-  std::deque<bool> videoOutcomes;
+  std::deque<std::optional<bool>> videoOutcomes;
   std::vector<ServiceCall> calls;  // credentials are not recorded
 
  private:

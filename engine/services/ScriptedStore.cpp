@@ -16,6 +16,8 @@ void ScriptedStore::init(TransactionListener listener) {
   calls.push_back({"init"});
   listener_ = std::move(listener);
   active = true;
+  // As a phone's store: what was delivered and never finished comes again.
+  for (const auto& t : unfinished_) deliver(t);
 }
 
 void ScriptedStore::loadProducts(const std::vector<std::string>& productIds, ProductsCallback callback) {
@@ -73,6 +75,7 @@ void ScriptedStore::consumePurchase(const StoreTransaction& transaction) {
 void ScriptedStore::finishTransaction(const StoreTransaction& transaction) {
   calls.push_back({"finishTransaction", {{"transaction", transaction.identifier}}});
   finished.push_back(transaction.identifier);
+  std::erase_if(unfinished_, [&](const StoreTransaction& t) { return t.identifier == transaction.identifier; });
 }
 
 void ScriptedStore::restore() {
@@ -84,6 +87,16 @@ void ScriptedStore::restore() {
 }
 
 void ScriptedStore::deliver(StoreTransaction t) {
+  if (t.state == TransactionState::purchased || t.state == TransactionState::consumed) {
+    auto it = std::find_if(unfinished_.begin(), unfinished_.end(),
+                           [&](const StoreTransaction& u) { return u.identifier == t.identifier; });
+    const bool finishedAlready = std::find(finished.begin(), finished.end(), t.identifier) != finished.end();
+    if (it != unfinished_.end()) {
+      *it = t;
+    } else if (!finishedAlready) {
+      unfinished_.push_back(t);
+    }
+  }
   deliverLater(owner_, [this, t = std::move(t)] {
     if (listener_) listener_(t);
   });

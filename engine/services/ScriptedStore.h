@@ -17,6 +17,7 @@ class ScriptedStore final : public Store {
   ~ScriptedStore() override;
 
   std::string name() const override { return "scripted"; }
+  // Delivers again every purchased or consumed transaction not yet finished.
   void init(TransactionListener listener) override;
   bool isActive() const override { return active; }
   bool canLoadProducts() const override { return active && loadsProducts; }
@@ -45,6 +46,7 @@ class ScriptedStore final : public Store {
 
  private:
   std::vector<std::string> purchasedIds_;  // purchased and not yet consumed
+  std::vector<StoreTransaction> unfinished_;
   int nextId_ = 0;
   TransactionListener listener_;
   ScopedOwner owner_;  // every answer and timer of this provider dies with it

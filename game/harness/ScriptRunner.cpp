@@ -10,6 +10,11 @@
 #include "engine/core/Time.h"
 
 #include "UI/global.h"
+#include "UI/popupParams.h"
+#include "engine/scene/SceneManager.h"
+#include "scenes/registry.h"
+#include "scripts/chartboost_interstitials.h"
+#include "shared.h"
 
 namespace harness {
 namespace {
@@ -44,6 +49,16 @@ void waitFrames(Harness& h, double ms) {
     if (waitingForReplies) std::this_thread::sleep_for(std::chrono::microseconds(step * 1000 / engine::kTicksPerMs));
     left -= step;
   }
+}
+
+// The popups a script may open by a short name.
+const char* overlayPath(const std::string& name) {
+  if (name == "bank") return scenes::kBankPopup;
+  if (name == "kobansPurchased") return scenes::kKobansPurchasedPopup;
+  if (name == "instructions1") return scenes::kInstructions1Popup;
+  if (name == "instructions3") return scenes::kInstructions3Popup;
+  if (name == "instructions4") return scenes::kInstructions4Popup;
+  return nullptr;
 }
 
 }  // namespace
@@ -87,8 +102,33 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
       G_showConnectivityErrorPopup();
     } else if (rest == "connectivityRetry") {
       G_showConnectivityRetryPopup({}, {});
+    } else if (const char* path = overlayPath(rest)) {
+      engine::OverlayOptions o;
+      o.effect = "fade";
+      o.isModal = true;
+      if (rest == "kobansPurchased") {
+        const auto& texts = shared().texts;
+        o.params = UI::PopupParams{.title = texts[82], .message = texts[83], .buttonText = texts[84]};
+      }
+      h_.engine().scenes()->showOverlay(path, std::move(o));
     } else {
-      return bad("popup needs connectivityError or connectivityRetry");
+      return bad("popup needs connectivityError, connectivityRetry, bank, kobansPurchased, instructions1, "
+                 "instructions3 or instructions4");
+    }
+    h_.frame();
+  } else if (cmd == "advert") {
+    // Fetches one as the game does ahead of use, then shows it.
+    namespace ads = scripts::chartboost_interstitials;
+    if (rest == "interstitial") {
+      ads::cacheAd();
+      waitFrames(h_, 600);
+      ads::showAd();
+    } else if (rest == "video") {
+      ads::cacheVideo();
+      waitFrames(h_, 600);
+      ads::showVideo({});
+    } else {
+      return bad("advert needs interstitial or video");
     }
     h_.frame();
   } else if (cmd == "bot") {

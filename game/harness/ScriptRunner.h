@@ -5,6 +5,8 @@
 //   wait MS  |  tap X Y  |  press X Y  |  move X Y  |  release X Y  |  tapname NAME
 //   type TEXT  |  key NAME  |  shot NAME  |  popup connectivityError  |  popup connectivityRetry
 //   bot on  |  bot off   (the player bot plays the run on screen)
+//   popup bank | kobansPurchased | instructions1 | instructions3 | instructions4
+//   advert interstitial | video   (fetched, then shown as the game shows them)
 // At the end it saves DIR/final.png, DIR/tree.json and DIR/state.json (the scene, and the run's state).
 #include <filesystem>
 #include <string>

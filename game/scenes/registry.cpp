@@ -3,8 +3,10 @@
 #include "UI/kirvoDeadPopup.h"
 #include "UI/kirvoLevelPopup.h"
 #include "UI/kirvoLevelUnlockPopup.h"
+#include "UI/kirvoInstructionsPopup.h"
 #include "UI/kirvoPopup.h"
 #include "UI/kirvoRetryPopup.h"
+#include "UI/kirvoVillageBankPopup.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/0_splash/scene.h"
 #include "scenes/1_create_user/scene.h"
@@ -31,6 +33,11 @@ void registerAll(engine::SceneManager& manager) {
   add<UI::KirvoLevelUnlockPopup>(manager, kLevelUnlockPopup);
   add<UI::KirvoLevelComingSoon>(manager, kLevelComingSoon);
   add<UI::KirvoDeadPopup>(manager, kDeadPopup);
+  manager.registerScene(kInstructions1Popup, [] { return std::make_unique<UI::KirvoInstructionsPopup>(1); });
+  manager.registerScene(kInstructions3Popup, [] { return std::make_unique<UI::KirvoInstructionsPopup>(3); });
+  manager.registerScene(kInstructions4Popup, [] { return std::make_unique<UI::KirvoInstructionsPopup>(4); });
+  add<UI::KirvoVillageBankPopup>(manager, kBankPopup);
+  add<UI::KirvoKobansPurchasedPopup>(manager, kKobansPurchasedPopup);
 }
 
 }  // namespace scenes

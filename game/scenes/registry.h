@@ -26,6 +26,11 @@ inline constexpr const char* kAchievementsPopup = "UI/kirvoAchievementsPopup";
 inline constexpr const char* kSettingsPopup = "UI/kirvoSettingsPopup";
 inline constexpr const char* kWelcomePopup = "UI/kirvoWelcomePopup";
 inline constexpr const char* kRatePopup = "UI/kirvoRatePopup";
+inline constexpr const char* kBankPopup = "UI/kirvoVillageBankPopup";
+inline constexpr const char* kKobansPurchasedPopup = "UI/kirvoKobansPurchasedPopup";
+inline constexpr const char* kInstructions1Popup = "UI/kirvoInstructions1Popup";
+inline constexpr const char* kInstructions3Popup = "UI/kirvoInstructions3Popup";
+inline constexpr const char* kInstructions4Popup = "UI/kirvoInstructions4Popup";
 
 // Registers a factory for each path above that has a screen.
 void registerAll(engine::SceneManager& manager);

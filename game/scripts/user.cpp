@@ -156,17 +156,22 @@ bool buyItem(std::string_view itemKey, std::function<void(const BuyItemReply&)> 
   return true;
 }
 
-void buyGoldGoogle(const KobanPurchase& purchase, std::function<void(const parse::Reply&)> callback) {
+void buyGoldGoogle(const KobanPurchase& purchase, std::function<void(const parse::Reply&)> callback,
+                   std::function<void(const parse::Reply&)> failed) {
   nlohmann::json request = {{"productIdentifier", purchase.productIdentifier},
                             {"receipt", purchase.receipt},
                             {"signature", purchase.signature},
                             {"identifier", purchase.identifier}};
   if (purchase.priceAmountMicros) request["priceAmountMicros"] = *purchase.priceAmountMicros;
   if (purchase.priceCurrencyCode) request["priceCurrencyCode"] = *purchase.priceCurrencyCode;
-  parse::callCloudCode("buyGoldGoogle", request, [callback = std::move(callback), productIdentifier = purchase.productIdentifier](
+  parse::callCloudCode("buyGoldGoogle", request, [callback = std::move(callback), failed = std::move(failed),
+                                                   productIdentifier = purchase.productIdentifier](
                                                       const parse::NetworkEvent& event) {
     const parse::Reply reply = parse::decode(event);
-    if (!reply.succeeded()) return;
+    if (!reply.succeeded()) {
+      if (failed) failed(reply);
+      return;
+    }
     // Revenue counts only once the backend has verified the receipt: a refused or forged sale is no sale.
     engine::current().analytics().businessEvent("iapPurchase:" + productIdentifier, 1, "");
     if (reply.result.is_object()) {

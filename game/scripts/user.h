@@ -81,7 +81,9 @@ struct KobanPurchase {
   std::optional<std::int64_t> priceAmountMicros;
   std::optional<std::string> priceCurrencyCode;
 };
-void buyGoldGoogle(const KobanPurchase& purchase, std::function<void(const parse::Reply&)> callback);
+// `failed` hears of a refusal or of no reply.
+void buyGoldGoogle(const KobanPurchase& purchase, std::function<void(const parse::Reply&)> callback,
+                   std::function<void(const parse::Reply&)> failed = {});
 
 // True while any level is bought here and not yet confirmed (state Pending).
 bool isAnyLevelNotUploaded();

@@ -115,7 +115,7 @@ TEST_F(AdsTest, InterstitialBlocksTouchesAndClosesOnlyAfterItsCountdown) {
 struct VideoCase {
   const char* what;
   double watchSeconds;     // before the player acts
-  const char* act;         // "skip", "close" or "dismiss"
+  const char* act;         // "skip", "close", "dismiss", or "leave" (nobody touches it)
   bool completed;
 };
 void PrintTo(const VideoCase& c, std::ostream* os) { *os << c.what; }
@@ -133,11 +133,13 @@ TEST_P(RewardedVideo, CompletesOnlyWhenWatchedToTheEnd) {
   const std::string act = c.act;
   if (act == "dismiss") {
     ads.dismiss();
-  } else {
+  } else if (act != "leave") {
     ASSERT_TRUE(visible(act == "skip" ? "advertSkip" : "advertClose")) << c.what;
     ASSERT_TRUE(rig.tap(act == "skip" ? "advertSkip" : "advertClose"));
   }
-  EXPECT_TRUE(results.empty()) << "answered inside the call";
+  if (act != "leave") {
+    EXPECT_TRUE(results.empty()) << "answered inside the call";
+  }
   rig.frame(2);
   EXPECT_EQ(results, std::vector<bool>{c.completed}) << c.what;
   EXPECT_FALSE(ads.isShowing());
@@ -157,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(Desktop, RewardedVideo,
                                            VideoCase{"skipped a moment before the end", 3.9, "skip", false},
                                            VideoCase{"dismissed early", 2, "dismiss", false},
                                            VideoCase{"closed after the end", 4.1, "close", true},
-                                           VideoCase{"dismissed after the end", 6, "dismiss", true}));
+                                           VideoCase{"dismissed after the end", 6, "dismiss", true},
+                                           // 4 s of video, then the close button for 10 s.
+                                           VideoCase{"left open until it closes itself", 14.1, "leave", true}));
 
 TEST_F(AdsTest, ShowingWithoutAnAdvertOrOverAnotherFailsOnALaterFrame) {
   std::vector<AdPhase> first, second;

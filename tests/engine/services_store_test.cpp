@@ -7,6 +7,8 @@
 
 #include "engine/data/Json.h"
 #include "engine/display/Text.h"
+#include "engine/core/Log.h"
+#include "engine/crypto/Signature.h"
 #include "engine/services/DesktopStore.h"
 #include "engine/services/ScriptedStore.h"
 #include "services_rig.h"
@@ -21,10 +23,14 @@ const char* kCatalogue = R"({"currency": "EUR", "products": [
   {"id": "app.lantern", "title": "Lantern", "price": 1.5, "consumable": false}
 ]})";
 
+// A key pair made for these tests only.
+const char* kSigningKey = "43cnICyRFybuVHe9hXhArwtkdScb0HCghx2bGp6Yus4=";
+const char* kPublicKey = "CBAzRfbzSy1yIZrfaNt9QTV0/2C8zqMT2zQ0wQelpn8=";
+
 struct StoreTest : ::testing::Test {
   qvtest::TempDir docs{"store"};
   qvtest::ServicesRig rig{docs.path()};
-  DesktopStore store{kCatalogue};
+  DesktopStore store{kCatalogue, kSigningKey};
   std::vector<StoreTransaction> got;
 
   void SetUp() override {
@@ -111,6 +117,11 @@ TEST_F(StoreTest, BuyDeliversPurchasedOnceWithATransactionIdAndReceipt) {
   ASSERT_TRUE(receipt && receipt->is_object()) << t.receipt;
   EXPECT_EQ((*receipt)["productId"], "app.koban_1000");
   EXPECT_EQ((*receipt)["transactionId"], t.identifier);
+  // Signed by the store: the backend can check it with the public key, and a changed receipt fails.
+  EXPECT_TRUE(crypto::verifyEd25519(kPublicKey, t.receipt, t.signature));
+  std::string forged = t.receipt;
+  forged.replace(forged.find("koban_1000"), 10, "koban_9000");
+  EXPECT_FALSE(crypto::verifyEd25519(kPublicKey, forged, t.signature));
 
   // Where the button was, a second tap finds nothing of the store's.
   rig.tapAt(392, 464);
@@ -215,11 +226,59 @@ TEST_F(StoreTest, PurchasesThatCannotStartFail) {
   EXPECT_EQ(got[1].productIdentifier, "app.koban_3000");
   EXPECT_EQ(textOf(rig, "storeTitle"), "1000 Kobans");
 
-  DesktopStore idle{kCatalogue};
+  DesktopStore idle{kCatalogue, kSigningKey};
   EXPECT_FALSE(idle.isActive());
   EXPECT_FALSE(idle.canMakePurchases());
   idle.purchase("app.koban_1000");
   EXPECT_EQ(idle.dialog(), nullptr) << "a store not started asks nothing";
+}
+
+TEST_F(StoreTest, WithoutASigningKeyNothingIsSoldAndItSaysWhy) {
+  for (const char* key : {"", "not a key", "CBAzRfbzSy1yIZrf"}) {
+    SCOPED_TRACE(key);
+    std::vector<std::string> lines;
+    log::setSink([&](const std::string& l) { lines.push_back(l); });
+    log::setEnabled(false);  // said even when the log is off
+    DesktopStore unsigned_{kCatalogue, key};
+    std::vector<StoreTransaction> seen;
+    unsigned_.init([&](const StoreTransaction& t) { seen.push_back(t); });
+    unsigned_.purchase("app.koban_1000");
+    ASSERT_TRUE(rig.tap("storeBuy"));
+    rig.frame(2);
+    log::setSink(nullptr);
+    log::setEnabled(true);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].state, TransactionState::failed);
+    EXPECT_TRUE(seen[0].receipt.empty() && seen[0].signature.empty());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("signing key"), std::string::npos);
+  }
+}
+
+TEST(Signature, SignsAndChecksWithRawOrPemKeys) {
+  const auto sig = crypto::signEd25519(kSigningKey, "message");
+  ASSERT_TRUE(sig);
+  EXPECT_EQ(sig->size(), 88u);
+  EXPECT_TRUE(crypto::verifyEd25519(kPublicKey, "message", *sig));
+  const std::string pem = "-----BEGIN PUBLIC KEY-----\nMCowBQYDK2VwAyEA" + std::string(kPublicKey) + "\n-----END PUBLIC KEY-----\n";
+  struct Case {
+    const char* what;
+    std::string key, message, signature;
+    bool valid;
+  } cases[] = {
+      {"a PEM key", pem, "message", *sig, true},
+      {"another message", kPublicKey, "massage", *sig, false},
+      {"a signature cut short", kPublicKey, "message", sig->substr(0, 44), false},
+      {"not base64", kPublicKey, "message", "!!!!", false},
+      {"no key", "", "message", *sig, false},
+      {"the private key as the public one", kSigningKey, "message", *sig, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(crypto::verifyEd25519(c.key, c.message, c.signature), c.valid);
+  }
+  EXPECT_EQ(crypto::base64Decode(crypto::base64Encode("ab")), std::optional<std::string>("ab"));
+  EXPECT_FALSE(crypto::base64Decode("abc"));
 }
 
 TEST_F(StoreTest, AStoreGoneWithItsDialogOpenTakesTheDialogAndAnswersAlong) {
