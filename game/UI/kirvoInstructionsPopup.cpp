@@ -162,7 +162,7 @@ void KirvoInstructionsPopup::closeTutorial() {
   // Once: a second tap during the fade must not start a second countdown.
   if (closing_) return;
   closing_ = true;
-  manager().hideOverlay("fade", kPopupCloseMs);
+  manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
   if (auto fn = params_.onSubmitCallback) fn();
 }
 

@@ -6,6 +6,7 @@
 #include "UI/global.h"
 #include "UI/popupFrame.h"
 #include "UI/popupParams.h"
+#include "UI/screens.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/display/DialogParts.h"
@@ -272,13 +273,8 @@ void KirvoVillageBankPopup::checkConnectivity() {
                                   // offer's callback must not run twice).
                                   if (alive.expired() || bankClosing_) return;
                                   BankPopupParams params = params_;
-                                  G_showConnectivityRetryPopup(params.callback, [params] {
-                                    engine::OverlayOptions o;
-                                    o.effect = "fade";
-                                    o.isModal = true;
-                                    o.params = params;
-                                    engine::current().scenes()->showOverlay(scenes::kBankPopup, std::move(o));
-                                  });
+                                  G_showConnectivityRetryPopup(
+                                      params.callback, [params] { openModal(scenes::kBankPopup, params); });
                                 });
 }
 
@@ -350,23 +346,18 @@ void KirvoVillageBankPopup::onKobansCredited() {
   if (params_.callback) {
     auto fn = params_.callback;
     fn();
-    manager().hideOverlay("fade", kPopupCloseMs);
+    manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
     return;
   }
   const auto& texts = shared().texts;
-  engine::OverlayOptions o;
-  o.effect = "fade";
-  o.timeMs = kPopupCloseMs;
-  o.isModal = true;
-  o.params = PopupParams{.title = texts[82], .message = texts[83], .buttonText = texts[84]};
-  manager().showOverlay(scenes::kKobansPurchasedPopup, std::move(o));
+  openModal(scenes::kKobansPurchasedPopup, PopupParams{.title = texts[82], .message = texts[83], .buttonText = texts[84]});
 }
 
 void KirvoVillageBankPopup::closeBank() {
   if (closed_) return;
   closed_ = true;
   if (auto fn = params_.callback) fn();
-  manager().hideOverlay("fade", kPopupCloseMs);
+  manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
   if (params_.fromRevive != true) playMusic(scripts::MusicKeys.Market_BackLoop);
 }
 
@@ -386,7 +377,7 @@ void KirvoKobansPurchasedPopup::create(engine::SceneEvent& event) {
 void KirvoKobansPurchasedPopup::close() {
   if (closing_) return;
   closing_ = true;
-  manager().hideOverlay("fade", kPopupCloseMs);
+  manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
 }
 
 }  // namespace UI

@@ -11,6 +11,7 @@
 
 #include "UI/global.h"
 #include "UI/popupParams.h"
+#include "UI/screens.h"
 #include "engine/scene/SceneManager.h"
 #include "scenes/registry.h"
 #include "scripts/chartboost_interstitials.h"
@@ -103,14 +104,12 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
     } else if (rest == "connectivityRetry") {
       G_showConnectivityRetryPopup({}, {});
     } else if (const char* path = overlayPath(rest)) {
-      engine::OverlayOptions o;
-      o.effect = "fade";
-      o.isModal = true;
+      std::any params;
       if (rest == "kobansPurchased") {
         const auto& texts = shared().texts;
-        o.params = UI::PopupParams{.title = texts[82], .message = texts[83], .buttonText = texts[84]};
+        params = UI::PopupParams{.title = texts[82], .message = texts[83], .buttonText = texts[84]};
       }
-      h_.engine().scenes()->showOverlay(path, std::move(o));
+      UI::openModal(path, std::move(params));
     } else {
       return bad("popup needs connectivityError, connectivityRetry, bank, kobansPurchased, instructions1, "
                  "instructions3 or instructions4");

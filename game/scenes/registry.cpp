@@ -4,6 +4,7 @@
 #include "UI/kirvoLevelPopup.h"
 #include "UI/kirvoLevelUnlockPopup.h"
 #include "UI/kirvoInstructionsPopup.h"
+#include "UI/kirvoPausePopup.h"
 #include "UI/kirvoPopup.h"
 #include "UI/kirvoRetryPopup.h"
 #include "UI/kirvoVillageBankPopup.h"
@@ -36,6 +37,7 @@ void registerAll(engine::SceneManager& manager) {
   manager.registerScene(kInstructions1Popup, [] { return std::make_unique<UI::KirvoInstructionsPopup>(1); });
   manager.registerScene(kInstructions3Popup, [] { return std::make_unique<UI::KirvoInstructionsPopup>(3); });
   manager.registerScene(kInstructions4Popup, [] { return std::make_unique<UI::KirvoInstructionsPopup>(4); });
+  add<UI::KirvoPausePopup>(manager, kPausePopup);
   add<UI::KirvoVillageBankPopup>(manager, kBankPopup);
   add<UI::KirvoKobansPurchasedPopup>(manager, kKobansPurchasedPopup);
 }

@@ -65,7 +65,7 @@ struct BankRig : qvtest::UiRig {
   }
   void open(std::optional<UI::BankPopupParams> params = std::nullopt) {
     engine::OverlayOptions o;
-    o.effect = "fade";
+    o.effect = engine::SceneEffect::fade;
     o.isModal = true;
     if (params) o.params = *params;
     scenes().showOverlay("UI/kirvoVillageBankPopup", std::move(o));

@@ -12,7 +12,7 @@ struct InstructionsRig : qvtest::UiRig {
   int submits = 0;
   void open(const char* path) {
     engine::OverlayOptions o;
-    o.effect = "fade";
+    o.effect = engine::SceneEffect::fade;
     o.isModal = true;
     o.params = UI::InstructionsPopupParams{[this] { ++submits; }};
     scenes().showOverlay(path, std::move(o));
