@@ -58,7 +58,8 @@ TEST_F(ScriptFixture, StopsWithTheLineOfABadCommand) {
       {"wait soon\n", 1, "wait needs"},
       {"tapname nothingHere\n", 1, "no visible display object named 'nothingHere'"},
       {"shot ../escape\n", 1, "shot needs a NAME"},
-      {"popup bank\n", 1, "popup needs connectivityError or connectivityRetry"},
+      {"popup market\n", 1, "popup needs connectivityError, connectivityRetry, bank"},
+      {"advert banner\n", 1, "advert needs interstitial or video"},
   };
   for (const auto& c : cases) {
     harness::Harness h(opts());
