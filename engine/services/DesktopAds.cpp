@@ -148,9 +148,8 @@ void DesktopAds::tick() {
   if (countdown) countdown->isVisible = false;
   if (auto b = close_.lock()) b->isVisible = true;
   if (auto b = skip_.lock()) b->isVisible = false;
-  std::weak_ptr<int> alive = alive_;
   showing_->selfClose = current().timers().performWithDelay(
-      options_.closeAfterSeconds * 1000.0, [this, alive] { if (!alive.expired()) close(); }, 1, owner_);
+      options_.closeAfterSeconds * 1000.0, [this] { close(); }, 1, owner_);
   if (showing_->kind == AdKind::rewardedVideo) {
     showing_->watched = true;
     emit({showing_->network, showing_->kind, showing_->place, AdPhase::reward, true, {}});
