@@ -49,12 +49,6 @@ struct DeadPopupParams {
   std::function<void()> callbackFromAchievements{};  // the map's achievements badge refresh
 };
 
-// What the high-score chart is opened with.
-struct HighScorePopupParams {
-  int level = 1;
-  std::function<void()> onSubmitCallback{};  // called once the chart has closed
-};
-
 // What the village market is entered with.
 struct ShopSceneParams {
   bool gotoBank = false;  // open the bank at once

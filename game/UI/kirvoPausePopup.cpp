@@ -3,6 +3,7 @@
 #include "UI/global.h"
 #include "UI/screens.h"
 #include "UI/popupFrame.h"
+#include "UI/popupParams.h"
 #include "engine/core/Engine.h"
 #include "engine/display/DialogParts.h"
 #include "engine/scene/SceneManager.h"
@@ -149,7 +150,7 @@ void KirvoPausePopup::toHighScores() {
   // Modal, unlike a plain overlay: no touch may reach the paused run under the chart.
   engine::OverlayOptions o;
   o.isModal = true;
-  o.params = HighScorePopupParams{params_.level, params_.onSubmitCallback};
+  o.params = HighScorePopupParams{.level = params_.level, .onSubmitCallback = params_.onSubmitCallback};
   if (!openOverlay(scenes::kHighScorePopup, std::move(o))) {
     // No chart in this build: the run goes on as if the chart had been closed.
     done_ = false;

@@ -29,7 +29,6 @@ inline constexpr const char* kRatePopup = "UI/kirvoRatePopup";
 inline constexpr const char* kBankPopup = "UI/kirvoVillageBankPopup";
 inline constexpr const char* kKobansPurchasedPopup = "UI/kirvoKobansPurchasedPopup";
 inline constexpr const char* kPausePopup = "UI/kirvoPausePopup";
-inline constexpr const char* kHighScorePopup = "UI/kirvoHighScorePopup";
 inline constexpr const char* kInstructions1Popup = "UI/kirvoInstructions1Popup";
 inline constexpr const char* kInstructions3Popup = "UI/kirvoInstructions3Popup";
 inline constexpr const char* kInstructions4Popup = "UI/kirvoInstructions4Popup";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "UI/kirvoPausePopup.h"
+#include "UI/popupParams.h"
 #include "gameParameters.h"
 #include "scenes/registry.h"
 #include "scripts/localStorage.h"
@@ -13,9 +14,9 @@ namespace {
 namespace store = scripts::localStorage;
 
 struct ChartStandIn final : engine::Scene {
-  static inline std::optional<HighScorePopupParams> seen;
+  static inline std::optional<UI::HighScorePopupParams> seen;
   void create(engine::SceneEvent& e) override {
-    if (const auto* p = e.paramsAs<HighScorePopupParams>()) seen = *p;
+    if (const auto* p = e.paramsAs<UI::HighScorePopupParams>()) seen = *p;
   }
 };
 
