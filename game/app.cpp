@@ -83,7 +83,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
   engine_->timers().performWithDelay(0, [] { engine::current().systemEvents().dispatch("applicationStart"); });
 }
 
-App::~App() { shared() = SharedObject{}; }
+App::~App() {
+  scripts::localStorageSecure::finishBackground();
+  shared() = SharedObject{};
+}
 
 void App::registerFonts() {
   auto& fonts = engine_->display().fonts();

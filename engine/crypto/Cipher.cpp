@@ -150,4 +150,8 @@ std::optional<std::string> Cipher::decipher(std::string_view text) const {
   return plain;
 }
 
+void prepareLibrary() { OPENSSL_init_crypto(0, nullptr); }
+
+void releaseThreadState() { OPENSSL_thread_stop(); }
+
 }  // namespace engine::crypto

@@ -37,4 +37,11 @@ class Cipher {
   bool ready_ = false;
 };
 
+// Before a Cipher is made on another thread: starts the crypto library on this one, so that its clean-up
+// at exit comes after whatever this thread set up later to wait for that Cipher.
+void prepareLibrary();
+// A thread other than the event thread that made a Cipher calls this before it ends: the crypto library
+// keeps state per thread that it would otherwise never free.
+void releaseThreadState();
+
 }  // namespace engine::crypto

@@ -73,12 +73,25 @@ std::optional<int> countOf(const nlohmann::json& value) {
 
 void prepare() { cipher(); }
 
+void finishBackground() {
+  auto& c = cache();
+  if (!c.coming.valid()) return;
+  c.cipher = c.coming.get();
+  c.phrase = std::move(c.comingPhrase);
+}
+
 void prepareInBackground() {
+  // First, so that the library's clean-up at exit runs after the cache has waited for the derivation.
+  engine::crypto::prepareLibrary();
   auto& c = cache();
   auto phrase = passPhrase();
   if (!phrase || (c.cipher && c.phrase == *phrase) || (c.coming.valid() && c.comingPhrase == *phrase)) return;
   c.comingPhrase = *phrase;
-  c.coming = std::async(std::launch::async, [p = std::move(*phrase)] { return std::make_unique<engine::crypto::Cipher>(p); });
+  c.coming = std::async(std::launch::async, [p = std::move(*phrase)] {
+    auto derived = std::make_unique<engine::crypto::Cipher>(p);
+    engine::crypto::releaseThreadState();
+    return derived;
+  });
 }
 
 int read(std::string_view itemKey) {

@@ -47,6 +47,9 @@ void prepare();
 // Starts the derivation on a thread of its own and returns at once; the first read or write then waits
 // only for what is left of it. The app calls it at launch, as soon as the settings are read.
 void prepareInBackground();
+// Waits for a derivation still running and keeps its keys: the app's end calls it, so that no thread of
+// ours is still inside the crypto library while the process exits.
+void finishBackground();
 
 // The count owned: 0 for an empty key (no item), for an item never stored and for a row that does not
 // decipher or decode; suitNormal, the default suit, is always 1.
