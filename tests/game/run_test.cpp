@@ -229,17 +229,19 @@ TEST(RunDeath, LinesAt825DownAndMinus50Left) {
 }
 
 TEST(RunJump, PulsesHeldAndReleasedAndTheirSpeed) {
-  RunRig rig(4);
-  rig.live();
-  auto& run = rig.run();
-  ASSERT_EQ(run.onGround, 1);
-  run.jumpPress();
-  // One pulse at once, from a standstill: the mass makes it 600 units/s up.
-  EXPECT_NEAR(run.heroBody->linearVelocity().y, -600, 1e-3);
-  EXPECT_EQ(run.jumpPulsesLeft, 9);
-  EXPECT_EQ(run.heroState, game::HeroState::Jump);
-  for (int i = 0; i < 30; ++i) rig.h.frame();
-  EXPECT_EQ(run.jumpPulsesLeft, 0) << "a held press gives its ten pulses";
+  {  // one engine at a time: this rig goes before the next is made
+    RunRig rig(4);
+    rig.live();
+    auto& run = rig.run();
+    ASSERT_EQ(run.onGround, 1);
+    run.jumpPress();
+    // One pulse at once, from a standstill: the mass makes it 600 units/s up.
+    EXPECT_NEAR(run.heroBody->linearVelocity().y, -600, 1e-3);
+    EXPECT_EQ(run.jumpPulsesLeft, 9);
+    EXPECT_EQ(run.heroState, game::HeroState::Jump);
+    for (int i = 0; i < 30; ++i) rig.h.frame();
+    EXPECT_EQ(run.jumpPulsesLeft, 0) << "a held press gives its ten pulses";
+  }
 
   RunRig rig2(4);
   rig2.live();
