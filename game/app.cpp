@@ -76,7 +76,13 @@ App::App(AppOptions options) : options_(std::move(options)) {
   scripts::localStorageSecure::prepareInBackground();
   installDesktopServices(*engine_);
 
-  registerFonts();
+  try {
+    registerFonts();
+  } catch (...) {
+    // A start that stops here must not leave the key derivation running into the exit.
+    scripts::localStorageSecure::finishBackground();
+    throw;
+  }
   scenes::registerAll(*engine_->scenes());
   startup::main_(options_.launch);
   // As on a phone, the application's start is reported once the entry module has run.
