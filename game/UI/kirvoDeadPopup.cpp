@@ -56,10 +56,7 @@ void leave(bool mapMusic) {
 void KirvoDeadPopup::create(engine::SceneEvent& event) {
   if (const auto* p = event.paramsAs<DeadPopupParams>()) params_ = *p;
   auto& view = event.view;
-  auto dim = engine::newRect(&view, 512, 384, 1024, 768);
-  dim->name = "popupDim";
-  dim->fill = {0, 0, 0, 0.7f};
-  engine::swallowInput(*dim);
+  newDimLayer(view, "popupDim");
   // The panel shrinks to the band of a wide screen.
   auto box = engine::newGroup(&view);
   box->name = "deadPopup";

@@ -62,13 +62,9 @@ void setActive(engine::DisplayObject& arrow, bool on) {
 void KirvoInstructionsPopup::create(engine::SceneEvent& event) {
   if (const auto* p = event.paramsAs<InstructionsPopupParams>()) params_ = *p;
   auto& view = event.view;
-  // 1. The sheet stays loaded: the market's tutorial uses it too.
+  // The sheet stays loaded: the market's tutorial uses it too.
   shared().spriteSheetController->loadBothSpriteSheets("HelpPopUp");
-  // 2.
-  auto dim = engine::newRect(&view, 512, 384, 1024, 768);
-  dim->name = "instructionsDim";
-  dim->fill = {0, 0, 0, 0.7f};
-  engine::swallowInput(*dim);
+  newDimLayer(view, "instructionsDim");
   help(view, "qz_screen7_HelpPopUp", kPanelW, kPanelH, 512, 384);
   auto close = help(view, "qz_screen7_PopUp_CloseButton", 42, 42, kLeft + kPanelW - 30, kTop + 30);
   close->name = "instructionsClose";
@@ -77,7 +73,6 @@ void KirvoInstructionsPopup::create(engine::SceneEvent& event) {
     return true;
   });
   G_makeButtonTouchable(close, view);
-  // 3.
   auto page1 = engine::newGroup(&view);
   page1->name = "instructionsPage1";
   pages_.push_back(page1);
@@ -91,7 +86,7 @@ void KirvoInstructionsPopup::create(engine::SceneEvent& event) {
   pages_.push_back(page2);
   buildPage2(*page2);
   page2->x = kOffStage;
-  // 4. The hollow unselected markers lie over the pages' selected ones.
+  // The hollow unselected markers lie over the pages' selected ones.
   for (double x : kMarkerX) help(view, "qz_screen7_HelpPopUp_PageNav_unselected", 36, 29.5, x, kMarkerY);
   nextArrow_ = help(view, "qz_screen7_HelpPopUp_NextArrow", 42.5, 138, kLeft + kPanelW - 32, 384);
   nextArrow_->name = "instructionsNext";

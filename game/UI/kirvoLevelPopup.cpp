@@ -77,10 +77,7 @@ void KirvoLevelPopup::create(engine::SceneEvent& event) {
   sheets.loadBothSpriteSheets("Shop");
   auto& view = event.view;
 
-  auto dim = engine::newRect(&view, 512, 384, 1024, 768);
-  dim->name = "popupDim";
-  dim->fill = {0, 0, 0, 0.7f};
-  engine::swallowInput(*dim);
+  newDimLayer(view, "popupDim");
   // Everything but the dim layer shrinks to the band of a wide screen; top and bottom are then the band's
   // edges in the room's own units.
   auto roomGroup = engine::newGroup(&view);

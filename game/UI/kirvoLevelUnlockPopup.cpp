@@ -46,10 +46,7 @@ void close(engine::Scene& popup) { popup.manager().hideOverlay(engine::SceneEffe
 std::unique_ptr<KobanBalanceLabel> buildLevelGate(engine::Scene& popup, const LevelPopupParams& params,
                                                   bool withPicture) {
   auto& view = popup.view();
-  auto dim = engine::newRect(&view, 512, 384, 1024, 768);
-  dim->name = "popupDim";
-  dim->fill = {0, 0, 0, 0.7f};
-  engine::swallowInput(*dim);
+  newDimLayer(view, "popupDim");
 
   auto panel = getButtonBackground(kPanelWidth, kPanelHeight);
   panel->name = "popupPanel";

@@ -48,11 +48,7 @@ bool storedOn(std::string_view key) {
 void KirvoPausePopup::create(engine::SceneEvent& event) {
   if (const auto* p = event.paramsAs<PausePopupParams>()) params_ = *p;
   auto& view = event.view;
-  // 1.
-  auto dim = engine::newRect(&view, 512, 384, 1024, 768);
-  dim->name = "pauseDim";
-  dim->fill = {0, 0, 0, 0.7f};
-  engine::swallowInput(*dim);
+  newDimLayer(view, "pauseDim");
   auto panel = getButtonBackground(kW, kH);
   panel->x = 512;
   panel->y = 384;
@@ -63,7 +59,6 @@ void KirvoPausePopup::create(engine::SceneEvent& event) {
   t.x = 512;
   t.y = kTopY + 52;
   engine::current().display().newText(&view, t)->name = "pauseTitle";
-  // 2.
   struct Icon {
     const char* frame;
     const char* name;
@@ -84,7 +79,6 @@ void KirvoPausePopup::create(engine::SceneEvent& event) {
   // 3-4.
   buildSwitch(view, "qz_Music_ON", "qz_Music_OFF", scripts::localStorage::Keys.volumeMusic, 512 - 60, kSwitchY);
   buildSwitch(view, "qz_Sounds_ON", "qz_Sounds_OFF", scripts::localStorage::Keys.volumeSounds, 512 + 60, kSwitchY);
-  // 5.
   auto close = mainImage(view, "message_box_close_icon", 44, 44, 512 + kW / 2 - 14, kTopY + 14);
   close->name = "pauseClose";
   close->addTapListener([this](engine::TapEvent&) {

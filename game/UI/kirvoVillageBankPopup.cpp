@@ -218,11 +218,7 @@ void KirvoVillageBankPopup::create(engine::SceneEvent& event) {
     store->init([st = state_](const engine::StoreTransaction& t) { onTransaction(st, t); });
   }
 
-  // 3. The view.
-  auto dim = engine::newRect(&view, 512, 384, 1024, 768);
-  dim->name = "bankDim";
-  dim->fill = {0, 0, 0, 0.7f};
-  engine::swallowInput(*dim);
+  newDimLayer(view, "bankDim");
   shopImage(view, "qz_screen5_StorePopUp", kPanelW, kPanelH, 512, 384);
   balance_ = text(view, "-----", 30, kPanelLeft + kPanelW - 90, kPanelTopY + 48, 1, kGold, "bankBalance");
   text(view, texts[46], 34, kPanelLeft + 40, kPanelTopY + 48, 0, kInk, "bankTitle");
@@ -250,17 +246,16 @@ void KirvoVillageBankPopup::create(engine::SceneEvent& event) {
   packs_ = engine::widget::newScrollView(&view, so);
   packs_->name = "bankPacks";
 
-  // 4. The products.
+  // The products.
   if (store && store->isActive() && store->canLoadProducts() && (!state_->apple || store->canMakePurchases())) {
     store->loadProducts(kobanProductIds(), [this, alive](const engine::StoreProductsResult& r) {
       if (!alive.expired()) onProductsLoaded(r);
     });
   }
-  // 5. The balance as the backend knows it, once the pass has brought it.
+  // The balance as the backend knows it, once the pass has brought it.
   scripts::highScoresStorage::trySyncScores([this, alive] {
     if (!alive.expired()) refreshBalance();
   });
-  // 6.
   checkConnectivity();
 }
 

@@ -12,14 +12,19 @@ namespace {
 constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};  // dark brown on the panel's parchment
 }  // namespace
 
+std::shared_ptr<engine::Rect> newDimLayer(engine::Group& view, const char* name) {
+  auto dim = engine::newRect(&view, 512, 384, 1024, 768);
+  dim->name = name;
+  dim->fill = {0, 0, 0, 0.7f};
+  engine::swallowInput(*dim);
+  return dim;
+}
+
 PopupFrame buildPopupFrame(engine::Group& view, const std::string& title, const std::string& message,
                            double panelHeight) {
   PopupFrame f;
   f.panelHeight = panelHeight;
-  f.dim = engine::newRect(&view, 512, 384, 1024, 768);
-  f.dim->name = "popupDim";
-  f.dim->fill = {0, 0, 0, 0.7f};
-  engine::swallowInput(*f.dim);
+  f.dim = newDimLayer(view, "popupDim");
 
   f.panel = getButtonBackground(kPanelWidth, panelHeight);
   f.panel->x = 512;

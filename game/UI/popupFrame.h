@@ -34,6 +34,9 @@ struct PopupFrame {
   double buttonY() const { return kPanelTop + panelHeight - 70; }
 };
 
+// The modal layer under a popup: dims the content and swallows every touch that misses the popup.
+std::shared_ptr<engine::Rect> newDimLayer(engine::Group& view, const char* name);
+
 PopupFrame buildPopupFrame(engine::Group& view, const std::string& title, const std::string& message,
                            double panelHeight);
 
