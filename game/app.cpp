@@ -12,6 +12,7 @@
 #include "desktopServices.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/SecureRandom.h"
+#include "engine/services/DesktopGameServices.h"
 #include "scenes/registry.h"
 #include "scripts/localStorageSecure.h"
 #include "shared.h"
@@ -75,6 +76,9 @@ App::App(AppOptions options) : options_(std::move(options)) {
   // The item store's keys take tens of milliseconds to derive: off the frame thread, from the start.
   scripts::localStorageSecure::prepareInBackground();
   installDesktopServices(*engine_);
+  // The desktop's game services vouch for their player with the key a real service would hold.
+  engine_->setGameServices(std::make_unique<engine::DesktopGameServices>(
+      engine::DesktopGameServicesOptions{.signingKey = engine_->settings().text("gameServicesSigningKey", "")}));
 
   try {
     registerFonts();

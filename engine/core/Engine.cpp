@@ -69,10 +69,15 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)), random_(op
     analytics_ = std::make_unique<FileAnalytics>(options_.analyticsFile);
   }
   push_ = std::make_unique<DesktopPush>(
-      [this](OwnerId owner, std::function<void()> fn) { timers_.performWithDelay(0, std::move(fn), 1, owner); });
+      [this](OwnerId owner, double ms, std::function<void()> fn) {
+        timers_.performWithDelay(ms, std::move(fn), 1, owner);
+      },
+      options_.device.documentsDirectory.empty() ? std::filesystem::path{}
+                                                 : options_.device.documentsDirectory / "notifications");
   gameServices_ = std::make_unique<DesktopGameServices>();
   store_ = std::make_unique<DesktopStore>("{}");
   adverts_ = std::make_unique<DesktopAds>(std::vector<std::string>{});
+  urlOpener_ = UrlOpener(!options_.headless);
   audio_ = std::make_unique<SdlMixerBackend>([this] { return options_.device.resourceDirectory; });
   physics_ = std::make_unique<physics::World>();
   physicsStep_ = [this](double deltaMs) {

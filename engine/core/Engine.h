@@ -31,6 +31,7 @@
 #include "engine/services/GameServices.h"
 #include "engine/services/Push.h"
 #include "engine/services/Store.h"
+#include "engine/services/UrlOpener.h"
 
 namespace engine {
 
@@ -85,6 +86,9 @@ class Engine {
   // The advert networks (the desktop provider starts with none).
   Adverts& adverts() { return *adverts_; }
   // Tests replace the providers with scripted ones; the app gives the desktop ones their settings.
+  // The desktop's browser (only recording when headless).
+  UrlOpener& urlOpener() { return urlOpener_; }
+  // Tests replace the providers with scripted ones.
   void setAnalytics(std::unique_ptr<Analytics> a) { analytics_ = std::move(a); }
   void setPush(std::unique_ptr<Push> p) { push_ = std::move(p); }
   void setGameServices(std::unique_ptr<GameServices> g) { gameServices_ = std::move(g); }
@@ -151,6 +155,7 @@ class Engine {
   std::unique_ptr<GameServices> gameServices_;
   std::unique_ptr<Store> store_;
   std::unique_ptr<Adverts> adverts_;
+  UrlOpener urlOpener_{false};
   std::unique_ptr<AudioBackend> audio_;
   net::HttpClient http_;
   std::unique_ptr<engine::physics::World> physics_;

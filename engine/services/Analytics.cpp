@@ -16,6 +16,10 @@ void RecordingAnalytics::designEvent(const std::string& eventId, double value) {
   records.push_back({{"type", "design"}, {"id", eventId}, {"value", value}});
 }
 
+void RecordingAnalytics::designEvent(const std::string& eventId) {
+  records.push_back({{"type", "design"}, {"id", eventId}});
+}
+
 void RecordingAnalytics::businessEvent(const std::string& eventId, double amount, const std::string& currency) {
   records.push_back({{"type", "business"}, {"id", eventId}, {"amount", amount}, {"currency", currency}});
 }
@@ -27,6 +31,11 @@ void FileAnalytics::start(const std::string& gameKey, const std::string& secretK
 
 void FileAnalytics::designEvent(const std::string& eventId, double value) {
   RecordingAnalytics::designEvent(eventId, value);
+  append(records.back());
+}
+
+void FileAnalytics::designEvent(const std::string& eventId) {
+  RecordingAnalytics::designEvent(eventId);
   append(records.back());
 }
 

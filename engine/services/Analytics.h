@@ -29,6 +29,8 @@ class Analytics {
   // The secret signs requests; it is never written anywhere.
   virtual void start(const std::string& gameKey, const std::string& secretKey, const std::string& build) = 0;
   virtual void designEvent(const std::string& eventId, double value) = 0;
+  // An event that carries no value.
+  virtual void designEvent(const std::string& eventId) = 0;
   virtual void businessEvent(const std::string& eventId, double amount, const std::string& currency) = 0;
 };
 
@@ -38,6 +40,7 @@ class RecordingAnalytics : public Analytics {
   void setDebug(bool on) override;
   void start(const std::string& gameKey, const std::string& secretKey, const std::string& build) override;
   void designEvent(const std::string& eventId, double value) override;
+  void designEvent(const std::string& eventId) override;
   void businessEvent(const std::string& eventId, double amount, const std::string& currency) override;
   // Everything that happened, as records without secrets.
   std::vector<nlohmann::json> records;
@@ -50,6 +53,7 @@ class FileAnalytics final : public RecordingAnalytics {
   explicit FileAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
   void start(const std::string& gameKey, const std::string& secretKey, const std::string& build) override;
   void designEvent(const std::string& eventId, double value) override;
+  void designEvent(const std::string& eventId) override;
   void businessEvent(const std::string& eventId, double amount, const std::string& currency) override;
 
  private:

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/crypto/Signature.h"
 #include "engine/data/Json.h"
 #include "engine/render/Viewport.h"
 #include "engine/services/AtomicFile.h"
@@ -73,7 +75,7 @@ void DesktopGameServices::load() {
     auto alias = p->find("alias");
     if (id != p->end() && id->is_string() && !id->get<std::string>().empty() && alias != p->end() &&
         alias->is_string()) {
-      player_ = GamePlayer{id->get<std::string>(), alias->get<std::string>()};
+      player_ = GamePlayer{id->get<std::string>(), alias->get<std::string>(), ""};
     }
   }
   if (auto s = doc->find("signedIn"); player_ && s != doc->end() && s->is_boolean()) signedInBefore_ = s->get<bool>();
@@ -121,27 +123,42 @@ void DesktopGameServices::login(bool userInitiated, Listener listener) {
       e.errorMessage = "no secure random source";
       return answer(listener, std::move(e));
     }
-    player_ = GamePlayer{"desktop:" + id, options_.alias.empty() ? defaultAlias() : options_.alias};
+    player_ = GamePlayer{"desktop:" + id, options_.alias.empty() ? defaultAlias() : options_.alias, ""};
   }
   signedIn_ = true;
   signedInBefore_ = true;
+  if (proof_.empty()) {
+    auto sig = options_.signingKey.empty() ? std::nullopt : crypto::signEd25519(options_.signingKey, player_->playerId);
+    if (sig) {
+      proof_ = *sig;
+    } else {
+      log::error("game services: %s; the backend will not link or restore this player",
+                 options_.signingKey.empty() ? "no signing key is set" : "the signing key is not an Ed25519 key");
+    }
+  }
   if (!save()) {
     e.isError = true;
     e.errorMessage = "could not save the player";
   }
-  e.player = player_;
+  e.player = vouched();
   answer(listener, std::move(e));
 }
 
+GamePlayer DesktopGameServices::vouched() const {
+  GamePlayer p = *player_;
+  p.proof = proof_;
+  return p;
+}
+
 std::optional<GamePlayer> DesktopGameServices::localPlayer() const {
-  if (!signedIn_) return std::nullopt;
-  return player_;
+  if (!signedIn_ || !player_) return std::nullopt;
+  return vouched();
 }
 
 void DesktopGameServices::loadLocalPlayer(Listener listener) {
   calls.push_back({"loadLocalPlayer"});
   if (notReady("loadLocalPlayer", listener)) return;
-  answer(listener, {.type = "loadLocalPlayer", .player = player_});
+  answer(listener, {.type = "loadLocalPlayer", .player = vouched()});
 }
 
 void DesktopGameServices::logout(Listener listener) {

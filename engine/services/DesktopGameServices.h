@@ -4,7 +4,9 @@
 // A file that does not read as ours counts as none and is replaced at the next change. Silent sign-in
 // works once the player has signed in at their request and not signed out since; the first such sign-in
 // makes the player (a random id). A newly unlocked achievement can show a banner ("achievementBanner") at
-// the top of the native layer, which fades after bannerMs; banners wait their turn.
+// the top of the native layer, which fades after bannerMs; banners wait their turn. With a signing key the
+// provider vouches for its player id as a platform's service does: the player carries an Ed25519 signature
+// of the id that the backend checks against the matching public key.
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -28,6 +30,9 @@ struct DesktopGameServicesOptions {
   std::string alias{};
   // Shown on banners in place of the identifier.
   std::map<std::string, std::string> achievementTitles{};
+  // Base64 of the 32 seed bytes of an Ed25519 private key, or PEM; empty: players carry no proof (the
+  // backend will not link or restore them), which is said on stderr at the first sign-in.
+  std::string signingKey{};
   double bannerMs = 2000;
   double fadeMs = 400;
 };
@@ -62,11 +67,14 @@ class DesktopGameServices final : public GameServices {
   bool save();
   void queueBanner(const std::string& achievementId);
   void showNextBanner();
+  // The player as handed out: with its proof.
+  GamePlayer vouched() const;
 
   DesktopGameServicesOptions options_;
   Listener listener_;
   std::filesystem::path file_;
   std::optional<GamePlayer> player_;
+  std::string proof_;  // of player_, made at sign-in
   bool signedIn_ = false;
   bool signedInBefore_ = false;  // silent sign-in allowed
   std::map<std::string, std::int64_t> best_;

@@ -12,6 +12,9 @@ namespace engine {
 struct GamePlayer {
   std::string playerId{};
   std::string alias{};
+  // The provider's signature of playerId (Base64), which the backend checks before it trusts the id;
+  // empty when the provider cannot vouch for it.
+  std::string proof{};
   bool operator==(const GamePlayer&) const = default;
 };
 

@@ -1,6 +1,10 @@
 #pragma once
 // Push notifications. The desktop provider hands out a local device token at registration and delivers
-// notifications injected by the command line or by tests.
+// notifications injected by the command line or by tests, and those dropped into a folder: every file
+// "*.json" there holding a JSON object (the message's custom data, e.g. {"title": ..., "message": ...}) is
+// delivered as a remote message, oldest name first, and removed; a file that is not such an object is
+// renamed to "*.bad" and said on stderr.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,15 +42,26 @@ class Push {
 
 class DesktopPush final : public Push {
  public:
-  // later(owner, fn) runs fn on a later frame unless owner is released first.
-  using Later = std::function<void(OwnerId, std::function<void()>)>;
-  explicit DesktopPush(Later later) : later_(std::move(later)) {}
+  // later(owner, ms, fn) runs fn on the event thread after ms unless owner is released first.
+  using Later = std::function<void(OwnerId, double, std::function<void()>)>;
+  static constexpr double kPollMs = 1000;
+
+  // An empty folder: no folder is watched.
+  explicit DesktopPush(Later later, std::filesystem::path dropFolder = {})
+      : later_(std::move(later)), dropFolder_(std::move(dropFolder)) {}
+  // The token arrives on a later frame, as on a phone; the folder is watched from then on.
   void registerForNotifications(const std::vector<std::string>& types) override;
+  // Delivers what lies in the folder now; the number of messages delivered.
+  int pollDropFolder();
+  const std::filesystem::path& dropFolder() const { return dropFolder_; }
   std::vector<std::string> registeredTypes;
 
  private:
-  Later later_;  // the token arrives asynchronously, as on a phone
-  ScopedOwner owner_;  // a provider replaced before the token came hears nothing
+  void schedulePoll();
+  Later later_;
+  std::filesystem::path dropFolder_;
+  bool watching_ = false;
+  ScopedOwner owner_;  // a provider replaced meanwhile hears nothing
 };
 
 }  // namespace engine

@@ -31,7 +31,7 @@ class ScriptedGameServices final : public GameServices {
   void submitScore(const std::string& leaderboardId, std::int64_t value, Listener listener = {}) override;
   void unlockAchievement(const std::string& achievementId, bool showsBanner, Listener listener = {}) override;
 
-  std::optional<GamePlayer> player = GamePlayer{"scripted-player", "Scripted"};
+  std::optional<GamePlayer> player = GamePlayer{"scripted-player", "Scripted", ""};
   std::deque<bool> loginOutcomes;
   bool signedIn = false;
   std::vector<ServiceCall> calls;

@@ -16,6 +16,11 @@
 #include "scenes/registry.h"
 #include "scripts/chartboost_interstitials.h"
 #include "shared.h"
+#include "engine/scene/SceneManager.h"
+#include "scripts/achievements.h"
+#include "scripts/highScoresStorage.h"
+#include "scripts/localStorage.h"
+#include "scripts/localStorageSecure.h"
 
 namespace harness {
 namespace {
@@ -133,6 +138,45 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
   } else if (cmd == "bot") {
     if (rest != "on" && rest != "off") return bad("bot needs on or off");
     h_.setBot(rest == "on");
+  } else if (cmd == "store") {
+    // State a session needs before it starts (a balance, a counter): KEY JSON.
+    std::string key;
+    in >> key;
+    const std::string value = trim(rest.substr(key.size()));
+    auto j = nlohmann::json::parse(value, nullptr, false);
+    if (key.empty() || j.is_discarded()) return bad("store needs KEY JSON");
+    scripts::localStorage::write(key, j);
+  } else if (cmd == "items") {
+    std::string key;
+    int count = -1;
+    std::string extra;
+    if (!(in >> key >> count) || (in >> extra) || count < 0) return bad("items needs ITEM COUNT");
+    scripts::localStorageSecure::write(key, count);
+  } else if (cmd == "runresult") {
+    // A finished run as the run stores it: its score row and the achievements it earns.
+    long long level = 0, score = 0, coins = 0, hornets = 0;
+    std::string extra;
+    if (!(in >> level >> score >> coins >> hornets) || (in >> extra) || level < 1 || level > 5 || score < 0 ||
+        coins < 0 || hornets < 0) {
+      return bad("runresult needs LEVEL(1-5) SCORE COINS HORNETS");
+    }
+    namespace store = scripts::localStorage;
+    auto text = [](std::string_view key) {
+      auto v = store::read(key);
+      return v && v->is_string() ? v->get<std::string>() : std::string();
+    };
+    scripts::highScoresStorage::writeHighScore({.userId = text(store::Keys.id),
+                                                .username = text(store::Keys.user),
+                                                .score = score,
+                                                .level = static_cast<int>(level),
+                                                .gold = coins});
+    scripts::achievements::checkAfterLevelComplete(static_cast<int>(level), score, coins, hornets);
+  } else if (cmd == "open") {
+    // A screen (scenes/...) or a popup over the current one, by path, without params.
+    auto* scenes = h_.engine().scenes();
+    const bool ok = rest.rfind("scenes/", 0) == 0 ? scenes->gotoScene(rest, {}) : scenes->showOverlay(rest, {});
+    if (!ok) return bad("no scene or popup '" + rest + "'");
+    h_.frame();
   } else if (cmd == "shot") {
     // Names only: a script never writes outside its shots directory.
     if (!safeShotName(rest)) return bad("shot needs a NAME of letters, digits, '-', '_' or '.'");

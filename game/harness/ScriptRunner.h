@@ -7,6 +7,9 @@
 //   bot on  |  bot off   (the player bot plays the run on screen)
 //   popup bank | kobansPurchased | instructions1 | instructions3 | instructions4
 //   advert interstitial | video   (fetched, then shown as the game shows them)
+//   store KEY JSON (the local store)  |  items ITEM COUNT (the item store)
+//   runresult LEVEL SCORE COINS HORNETS (a finished run's score row and achievements)
+//   open PATH (a screen, or a popup over the current one)
 // At the end it saves DIR/final.png, DIR/tree.json and DIR/state.json (the scene, and the run's state).
 #include <filesystem>
 #include <string>

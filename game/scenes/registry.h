@@ -32,6 +32,10 @@ inline constexpr const char* kPausePopup = "UI/kirvoPausePopup";
 inline constexpr const char* kInstructions1Popup = "UI/kirvoInstructions1Popup";
 inline constexpr const char* kInstructions3Popup = "UI/kirvoInstructions3Popup";
 inline constexpr const char* kInstructions4Popup = "UI/kirvoInstructions4Popup";
+inline constexpr const char* kInstructions2Popup = "UI/kirvoInstructions2Popup";
+inline constexpr const char* kClothesPopup = "UI/kirvoVillageClothesPopup";
+inline constexpr const char* kBlacksmithPopup = "UI/kirvoVillageBlacksmithPopup";
+inline constexpr const char* kTemplePopup = "UI/kirvoVillageTemplePopup";
 
 // Registers a factory for each path above that has a screen.
 void registerAll(engine::SceneManager& manager);

@@ -94,31 +94,44 @@ bool storeSession(const std::string& token, const std::string& objectId, const s
 
 }  // namespace
 
+AccountStored storeAccount(const nlohmann::json& result, std::int64_t gold) {
+  auto token = textMember(result, "sessionToken");
+  auto objectId = textMember(result, "objectId");
+  auto username = textMember(result, "username");
+  if (!token || token->empty() || !objectId || !username) return AccountStored::incomplete;
+  if (!storeSession(*token, *objectId, *username)) return AccountStored::notSaved;
+  writeGold(gold);
+  writeLevelLock(1, LevelLockState::UnlockedByBackend);
+  for (int n = 2; n <= kLastLevel; ++n) {
+    const bool unlocked = flagMember(result, "Level" + std::to_string(n) + "Unlocked");
+    writeLevelLock(n, unlocked ? LevelLockState::UnlockedByBackend : LevelLockState::LockedByBackend);
+  }
+  parse::setSessionToken(*token);
+  return AccountStored::stored;
+}
+
+std::string accountNotSavedText() {
+  return "The account could not be saved on this device (" + engine::current().device().documentsDirectory.string() +
+         "). ";
+}
+
 void create(const CreateParams& params, CreateCallback callback) {
   // The password goes out in this one request and is kept nowhere.
   const nlohmann::json request = {{"username", params.username}, {"password", params.password}};
   parse::callCloudCode("CreateUser2", request, [callback = std::move(callback)](const parse::NetworkEvent& event) {
     parse::Reply reply = parse::decode(event);
     if (reply.succeeded()) {
-      auto token = textMember(reply.result, "sessionToken");
-      auto objectId = textMember(reply.result, "objectId");
-      auto username = textMember(reply.result, "username");
-      if (token && !token->empty() && objectId && username && !storeSession(*token, *objectId, *username)) {
-        // Said as a failure: a player told the account exists would find it gone at the next start.
-        reply.outcome = parse::Outcome::Failed;
-        reply.error = "The account could not be saved on this device (" +
-                      engine::current().device().documentsDirectory.string() + "). ";
-      } else if (token && !token->empty() && objectId && username) {
-        writeGold(0);
-        writeLevelLock(1, LevelLockState::UnlockedByBackend);
-        for (int n = 2; n <= kLastLevel; ++n) {
-          const bool unlocked = flagMember(reply.result, "Level" + std::to_string(n) + "Unlocked");
-          writeLevelLock(n, unlocked ? LevelLockState::UnlockedByBackend : LevelLockState::LockedByBackend);
-        }
-        parse::setSessionToken(*token);
-      } else {
-        // A success without an account in it would leave the player with no session: report a failure.
-        reply.outcome = parse::Outcome::Failed;
+      switch (storeAccount(reply.result, 0)) {
+        case AccountStored::stored: break;
+        case AccountStored::notSaved:
+          // Said as a failure: a player told the account exists would find it gone at the next start.
+          reply.outcome = parse::Outcome::Failed;
+          reply.error = accountNotSavedText();
+          break;
+        case AccountStored::incomplete:
+          // A success without an account in it would leave the player with no session: report a failure.
+          reply.outcome = parse::Outcome::Failed;
+          break;
       }
     }
     if (callback) callback(reply);

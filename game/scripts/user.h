@@ -38,6 +38,14 @@ bool isOpen(LevelLockState state);
 std::int64_t readGold();
 void writeGold(std::int64_t gold);
 
+// Stores the account of a sign-up or restore reply's `result`: session token, object id and name (all three
+// or none), the given balance, level 1 open and levels 2 to 7 as its `Level<N>Unlocked` flags say (absent:
+// locked); every later call carries the token. Nothing is stored when the token, id or name is missing.
+enum class AccountStored { stored, incomplete, notSaved };
+AccountStored storeAccount(const nlohmann::json& result, std::int64_t gold);
+// What the player is told when the device could not keep the account.
+std::string accountNotSavedText();
+
 struct CreateParams {
   std::string username;  // 1 to 30 bytes
   std::string password;  // 16 random characters; sent once, never stored or logged

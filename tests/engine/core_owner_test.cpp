@@ -120,8 +120,8 @@ TEST(Owners, APushProviderReplacedBeforeItAnswersLeavesNothingBehind) {
   ASSERT_EQ(tokens.size(), 1u);
 
   e.push().registerForNotifications({"alert"});
-  e.setPush(std::make_unique<engine::DesktopPush>([&](engine::OwnerId owner, std::function<void()> fn) {
-    e.timers().performWithDelay(0, std::move(fn), 1, owner);
+  e.setPush(std::make_unique<engine::DesktopPush>([&](engine::OwnerId owner, double ms, std::function<void()> fn) {
+    e.timers().performWithDelay(ms, std::move(fn), 1, owner);
   }));
   e.advance(100);
   EXPECT_EQ(tokens.size(), 1u);  // the old provider's answer died with it; the new one was never asked

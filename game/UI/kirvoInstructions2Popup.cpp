@@ -1,0 +1,57 @@
+#include "UI/kirvoInstructions2Popup.h"
+
+#include "UI/global.h"
+#include "UI/popupFrame.h"
+#include "UI/popupParts.h"
+#include "engine/scene/SceneManager.h"
+#include "globals.h"
+#include "scripts/spriteSheetController.h"
+#include "shared.h"
+
+namespace UI {
+namespace {
+constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
+constexpr engine::Color kLabel{0.55f, 0.12f, 0.06f, 1};
+constexpr double kPanelW = 876, kPanelH = 462;
+constexpr double kBoxLeft = 512 - kPanelW / 2, kBoxTop = 384 - kPanelH / 2;
+}  // namespace
+
+void KirvoInstructions2Popup::create(engine::SceneEvent& event) {
+  // Loaded here and kept: the run's tutorials use the same sheet.
+  shared().spriteSheetController->loadBothSpriteSheets("HelpPopUp");
+  auto& view = event.view;
+  const auto& texts = shared().texts;
+  newBackdrop(view);
+  sheetImage(view, "HelpPopUp", "RGBA8888", "qz_screen7_HelpPopUp", kPanelW, kPanelH, 512, 384);
+  auto closeButton = sheetImage(view, "HelpPopUp", "RGBA8888", "qz_screen7_PopUp_CloseButton", 42, 42,
+                          kBoxLeft + kPanelW - 10, kBoxTop + 10);
+  const double pictureY = kBoxTop + kPanelH - 26 - 294.5 / 2;
+  sheetImage(view, "HelpPopUp", "RGBA8888", "qz_screen7_HelpPopUp_KobansAndMarket", 639.5, 294.5, 512, pictureY);
+
+  newLabel(view, texts[57], 512, kBoxTop + 42, {.font = G_fontKirvo, .size = 36, .color = kInk, .maxWidth = 760},
+           "tutorialTitle");
+  auto body = newLabel(view, texts[58], 512, kBoxTop + 70,
+                       {.font = G_font, .size = 22, .color = kInk, .wrap = 780, .maxHeight = 62, .minSize = 14},
+                       "tutorialText");
+  body->anchorY = 0;
+  // Over the picture's upper part, one label above each of its three scenes.
+  const double labelY = pictureY - 294.5 / 2 + 26;
+  const int rows[] = {46, 37, 47};
+  for (int i = 0; i < 3; ++i) {
+    newLabel(view, texts[rows[i]], 512 + (i - 1) * 213, labelY,
+             {.font = G_fontKirvo, .size = 26, .color = kLabel, .maxWidth = 190}, "tutorialLabel");
+  }
+  if (closeButton) {
+    closeButton->name = "tutorialClose";
+    closeButton->addTapListener([this](engine::TapEvent&) {
+      if (!closing_) {
+        closing_ = true;
+        manager().hideOverlay(engine::SceneEffect::fade, kPopupFadeMs);
+      }
+      return true;
+    });
+    G_makeButtonTouchable(closeButton, view);
+  }
+}
+
+}  // namespace UI

@@ -1,0 +1,44 @@
+#pragma once
+// Small parts the market's popups share: the dimmed backdrop, texts that shrink to fit the room they have
+// in every language, and the sounds and loops of the audio controller by key.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/display/Color.h"
+#include "UI/screens.h"
+#include "engine/display/Group.h"
+#include "engine/display/Image.h"
+#include "engine/display/Text.h"
+
+namespace UI {
+
+// Black at 70 % over the whole content area; it takes every touch and tap.
+std::shared_ptr<engine::DisplayObject> newBackdrop(engine::Group& view);
+
+struct LabelOptions {
+  std::string font{};
+  double size = 24;
+  engine::Color color{1, 1, 1, 1};
+  engine::TextAlign align = engine::TextAlign::center;
+  // The room: a single line at most maxWidth wide; with wrap, lines of wrap width and at most maxHeight
+  // high in all. The font shrinks (down to minSize) until the text fits.
+  double maxWidth = 0;
+  double wrap = 0;
+  double maxHeight = 0;
+  double minSize = 12;
+};
+
+// A text at x, y: centred, or with its left or right end there as align says. Named `name`.
+std::shared_ptr<engine::Text> newLabel(engine::Group& into, const std::string& text, double x, double y,
+                                       const LabelOptions& options, const char* name);
+// Shrinks a text's font until it fits its room (see LabelOptions).
+void fitText(engine::Text& text, const LabelOptions& options);
+
+// The sound of that key on a channel; the music of that key looping in the background slot (the one track
+// the slot holds stops first). Nothing when the audio is not loaded.
+void playSound(std::string_view key, int channel);
+void playBackgroundLoop(std::string_view key);
+void stopBackgroundLoop();
+
+}  // namespace UI
