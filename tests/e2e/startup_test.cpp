@@ -117,10 +117,21 @@ TEST(Startup, ALaunchNotificationIsStoredBeforeTheSplashRoutes) {
 }
 
 TEST(Startup, GameServicesStartWithTheApplicationStartEvent) {
-  harness::Harness h(opts());
-  EXPECT_FALSE(h.engine().gameServices().initialised);
-  h.frame();
-  EXPECT_TRUE(h.engine().gameServices().initialised);
+  struct Case {
+    const char* platform;
+    bool autoConnect;
+    bool started;
+  };
+  // Off Android the start is the sign-in, so it waits for a player who signed in before.
+  for (const Case& c : {Case{"Android", false, true}, Case{"Linux", false, false}, Case{"Linux", true, true}}) {
+    SCOPED_TRACE(std::string(c.platform) + (c.autoConnect ? " auto" : ""));
+    harness::Harness h(opts());
+    h.engine().device().platformName = c.platform;
+    if (c.autoConnect) scripts::localStorage::write(scripts::localStorage::Keys.gpgsAutoConnect, true);
+    EXPECT_FALSE(h.engine().gameServices().initialised);
+    h.frame();
+    EXPECT_EQ(h.engine().gameServices().initialised, c.started);
+  }
 }
 
 TEST(Startup, AGarbageStoreDoesNotStopTheApp) {
