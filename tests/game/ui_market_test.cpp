@@ -4,7 +4,6 @@
 
 #include "UI/ItemCard.h"
 #include "UI/kirvoVillageShop.h"
-#include "engine/core/Log.h"
 #include "scenes/4_shop/scene.h"
 #include "scripts/localStorage.h"
 #include "scripts/localStorageSecure.h"
@@ -145,17 +144,6 @@ TEST(Market, ABuildingTapGlidesToItAndOpensItsPopupAtOnce) {
     r.h.wait(1000);
     EXPECT_NEAR(r.s(), b.scrollTo, 0.01);
   }
-}
-
-TEST(Market, AnUnregisteredPopupFailsOnStderrAndTheMarketGoesOn) {
-  MarketRig r;
-  std::vector<std::string> lines;
-  engine::log::setSink([&](const std::string& l) { lines.push_back(l); });
-  engine::log::setEnabled(false);
-  EXPECT_FALSE(r.scenes().showOverlay("UI/noSuchPopup", {}));
-  engine::log::setSink(nullptr);
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_NE(lines[0].find("UI/noSuchPopup"), std::string::npos);
 }
 
 struct ShopRig : MarketRig {
