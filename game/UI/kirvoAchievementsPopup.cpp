@@ -72,25 +72,25 @@ void KirvoAchievementsPopup::create(engine::SceneEvent& event) {
     const bool locked = !a.unlocked;
     newLabel(*row, a.title, -252, -30,
              {.font = G_fontKirvo, .size = 28, .color = locked ? kLockedTitle : kBlack,
-              .align = engine::TextAlign::left, .maxWidth = 380},
+              .align = engine::TextAlign::left, .maxWidth = 370},
              "achievementTitle");
     auto how = newLabel(*row, a.messageLocked, -252, 2,
                         {.font = G_font, .size = 20, .color = locked ? kLockedText : kBlack,
-                         .align = engine::TextAlign::left, .wrap = 390, .maxHeight = 56, .minSize = 12},
+                         .align = engine::TextAlign::left, .wrap = 350, .maxHeight = 56, .minSize = 12},
                         "achievementHowTo");
     how->anchorY = 0;
-    sheetImage(*row, "Main", "RGBA8888", "qz_PopUp_KobanIcon_PlayerKobanAmount", 51, 51, 166, 0);
-    newLabel(*row, std::to_string(a.reward), 196, 0,
-             {.font = G_font, .size = 28, .color = kBlack, .align = engine::TextAlign::left, .maxWidth = 80},
+    sheetImage(*row, "Main", "RGBA8888", "qz_PopUp_KobanIcon_PlayerKobanAmount", 51, 51, 128, 0);
+    newLabel(*row, std::to_string(a.reward), 158, 0,
+             {.font = G_font, .size = 28, .color = kBlack, .align = engine::TextAlign::left, .maxWidth = 62},
              "achievementReward");
 
     Row r{.id = a.id, .claimable = a.unlocked && !a.claimed};
-    r.tick = sheetImage(*row, "Achievements", "RGBA8888", "qz_achievement_GreenTick", 117, 115, 318, 0);
+    r.tick = sheetImage(*row, "Achievements", "RGBA8888", "qz_achievement_GreenTick", 117, 115, 300, 0);
     if (r.tick) r.tick->isVisible = a.claimed;
     if (r.claimable) {
       auto button =
-          sheetImage(*row, "Achievements", "RGBA8888", "qz_screen5_StorePopUp_GreenButton", 176, 61, 318, 0);
-      r.buttonLabel = newLabel(*row, texts[135], 318, 0,
+          sheetImage(*row, "Achievements", "RGBA8888", "qz_screen5_StorePopUp_GreenButton", 176, 61, 300, 0);
+      r.buttonLabel = newLabel(*row, texts[135], 300, 0,
                                {.font = G_font, .size = 24, .color = {1, 1, 1, 1}, .maxWidth = 150}, "achievementClaim");
       r.button = button;
       const std::string id = a.id;
