@@ -20,7 +20,6 @@ inline constexpr const char* kLevelPopup = "UI/kirvoLevelPopup";
 inline constexpr const char* kLevelUnlockPopup = "UI/kirvoLevelUnlockPopup";
 inline constexpr const char* kLevelComingSoon = "UI/kirvoLevelComingSoon";
 inline constexpr const char* kDeadPopup = "UI/kirvoDeadPopup";
-// Popups still to come, opened by the map and the game-over popup.
 inline constexpr const char* kHighScorePopup = "UI/kirvoHighScorePopup";
 inline constexpr const char* kAchievementsPopup = "UI/kirvoAchievementsPopup";
 inline constexpr const char* kSettingsPopup = "UI/kirvoSettingsPopup";
