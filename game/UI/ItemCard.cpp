@@ -1,4 +1,4 @@
-#include "UI/ItemCard.h"
+#include "UI/ShopItemCard.h"
 
 #include "UI/popupParts.h"
 #include "engine/anim/Transitions.h"
@@ -28,7 +28,7 @@ std::shared_ptr<engine::Group> newFace(engine::Group& parent) {
 
 }  // namespace
 
-ItemCard::ItemCard(engine::Group& parent, const scripts::products::ItemForSale& item, ItemCardActions actions,
+ShopItemCard::ShopItemCard(engine::Group& parent, const scripts::products::ItemForSale& item, ShopItemCardActions actions,
                    double x, double y)
     : item_(item), actions_(std::move(actions)) {
   group_ = engine::newGroup(&parent);
@@ -47,8 +47,8 @@ ItemCard::ItemCard(engine::Group& parent, const scripts::products::ItemForSale& 
   }
 }
 
-void ItemCard::buildFront(engine::Group& face, int count) {
-  sheetImage(face, "Shop", "RGBA8888", "qz_screen5_StorePopUp_ShopsBox2", kItemCardWidth, kItemCardHeight, 0, 0);
+void ShopItemCard::buildFront(engine::Group& face, int count) {
+  sheetImage(face, "Shop", "RGBA8888", "qz_screen5_StorePopUp_ShopsBox2", kShopItemCardWidth, kShopItemCardHeight, 0, 0);
   newLabel(face, item_.name, 0, kNameY, {.font = G_fontKirvo, .size = 22, .color = kWhite, .maxWidth = kInnerWidth},
            "itemCardName");
 
@@ -132,8 +132,8 @@ void ItemCard::buildFront(engine::Group& face, int count) {
   }
 }
 
-void ItemCard::buildBack(engine::Group& face) {
-  sheetImage(face, "Shop", "RGBA8888", "qz_screen5_StorePopUp_ShopsBox2", kItemCardWidth, kItemCardHeight, 0, 0);
+void ShopItemCard::buildBack(engine::Group& face) {
+  sheetImage(face, "Shop", "RGBA8888", "qz_screen5_StorePopUp_ShopsBox2", kShopItemCardWidth, kShopItemCardHeight, 0, 0);
   newLabel(face, item_.name, 0, kNameY, {.font = G_fontKirvo, .size = 22, .color = kWhite, .maxWidth = kInnerWidth},
            "itemCardBackName");
   if (auto img = scripts::products::getImageChangingRoomBright(item_.id)) {
@@ -152,21 +152,21 @@ void ItemCard::buildBack(engine::Group& face) {
   }
 }
 
-bool ItemCard::showsBuyButton() const { return buy_ && !buy_->isRemoved(); }
+bool ShopItemCard::showsBuyButton() const { return buy_ && !buy_->isRemoved(); }
 
-bool ItemCard::onBuyTap() {
+bool ShopItemCard::onBuyTap() {
   // Owned already: the tap goes on to the equip button beneath.
   if (scripts::localStorageSecure::read(item_.id) > 0) return false;
   if (actions_.buy) actions_.buy(item_.id, item_.price);
   return true;
 }
 
-void ItemCard::onEquipTap() {
+void ShopItemCard::onEquipTap() {
   playSound(actions_.selectionSound, scripts::AudioChannel.pickups);
   if (actions_.equip) actions_.equip(item_.id);
 }
 
-void ItemCard::markPurchased() {
+void ShopItemCard::markPurchased() {
   if (!item_.oneAtATime) return;
   if (buy_) buy_->removeSelf();
   if (buyLabel_) buyLabel_->removeSelf();
@@ -174,7 +174,7 @@ void ItemCard::markPurchased() {
   buyLabel_.reset();
 }
 
-void ItemCard::flip() {
+void ShopItemCard::flip() {
   if (!back_ || flipping_) return;
   flipping_ = true;
   const bool toBack = front_->isVisible;
@@ -182,14 +182,14 @@ void ItemCard::flip() {
   std::weak_ptr<engine::Group> card = group_;
   auto& transitions = engine::current().transitions();
   // The card is gone with its group: the weak handles stop the second half and the flag.
-  transitions.to(from.lock(), {.time = kFlipHalfMs, .xScale = 0.0, .onComplete = [this, from, to, card] {
+  transitions.to(from.lock(), {.time = kShopCardFlipHalfMs, .xScale = 0.0, .onComplete = [this, from, to, card] {
                                  auto f = from.lock();
                                  auto t = to.lock();
                                  if (!f || !t || !card.lock()) return;
                                  f->isVisible = false;
                                  t->isVisible = true;
                                  t->xScale = 0;
-                                 engine::current().transitions().to(t, {.time = kFlipHalfMs, .xScale = 1.0,
+                                 engine::current().transitions().to(t, {.time = kShopCardFlipHalfMs, .xScale = 1.0,
                                                                         .onComplete = [this, card] {
                                                                           if (card.lock()) flipping_ = false;
                                                                         }});

@@ -12,20 +12,20 @@
 
 namespace UI {
 
-inline constexpr double kItemCardWidth = 229;
-inline constexpr double kItemCardHeight = 368;
-inline constexpr double kFlipHalfMs = 200;
+inline constexpr double kShopItemCardWidth = 229;
+inline constexpr double kShopItemCardHeight = 368;
+inline constexpr double kShopCardFlipHalfMs = 200;
 
-struct ItemCardActions {
+struct ShopItemCardActions {
   std::string selectionSound;                                 // played on the pickups channel on equip
   std::function<void(const std::string& itemKey)> equip;      // the owner's equip action
   std::function<void(const std::string& itemKey, int price)> buy;  // the owner's buy action
 };
 
-class ItemCard {
+class ShopItemCard {
  public:
   // Builds the card centred at x, y in `parent`, with the item's count read from the item store now.
-  ItemCard(engine::Group& parent, const scripts::products::ItemForSale& item, ItemCardActions actions, double x,
+  ShopItemCard(engine::Group& parent, const scripts::products::ItemForSale& item, ShopItemCardActions actions, double x,
            double y);
 
   // After a purchase: a one-at-a-time item loses its buy button and label, uncovering the equip button.
@@ -50,7 +50,7 @@ class ItemCard {
   void onEquipTap();
 
   scripts::products::ItemForSale item_;
-  ItemCardActions actions_;
+  ShopItemCardActions actions_;
   std::shared_ptr<engine::Group> group_, front_, back_;
   std::shared_ptr<engine::DisplayObject> buy_, equip_, banner_, price_;
   std::shared_ptr<engine::Text> buyLabel_, count_;

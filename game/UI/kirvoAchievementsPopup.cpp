@@ -142,7 +142,7 @@ void KirvoAchievementsPopup::claim(const std::string& id) {
 void KirvoAchievementsPopup::close() {
   if (closing_) return;
   closing_ = true;
-  manager().hideOverlay(engine::SceneEffect::fade, kPopupFadeMs);
+  manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
   if (auto fn = params_.callback) fn();
 }
 

@@ -119,7 +119,7 @@ void KirvoHighScorePopup::showLevelChart() {
 void KirvoHighScorePopup::close() {
   if (closing_) return;
   closing_ = true;
-  manager().hideOverlay(engine::SceneEffect::fade, kPopupFadeMs);
+  manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
   // Copies: a callback may open the next popup, which replaces this one.
   auto onSubmit = params_.onSubmitCallback;
   auto callback = params_.callback;

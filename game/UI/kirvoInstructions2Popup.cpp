@@ -46,7 +46,7 @@ void KirvoInstructions2Popup::create(engine::SceneEvent& event) {
     closeButton->addTapListener([this](engine::TapEvent&) {
       if (!closing_) {
         closing_ = true;
-        manager().hideOverlay(engine::SceneEffect::fade, kPopupFadeMs);
+        manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
       }
       return true;
     });

@@ -22,7 +22,7 @@ constexpr double kHalfText = kPanelWidth / 2 - 40;
 void closeOverlay(bool& closing, engine::SceneManager& manager, const PopupParams& params) {
   if (closing) return;
   closing = true;
-  manager.hideOverlay(engine::SceneEffect::fade, kPopupFadeMs);
+  manager.hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
   if (auto fn = params.callback) fn();
 }
 

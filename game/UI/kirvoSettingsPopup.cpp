@@ -147,7 +147,7 @@ void KirvoSettingsPopup::close() {
   if (closing_) return;
   closing_ = true;
   relabelling_ = false;
-  manager().hideOverlay(engine::SceneEffect::fade, kPopupFadeMs);
+  manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
 }
 
 }  // namespace UI

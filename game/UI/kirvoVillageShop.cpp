@@ -29,7 +29,7 @@ void showMessage(int title, int message, int button) {
   const auto& texts = shared().texts;
   engine::OverlayOptions o;
   o.effect = engine::SceneEffect::fade;
-  o.timeMs = kPopupFadeMs;
+  o.timeMs = kPopupCloseMs;
   o.isModal = true;
   o.params = PopupParams{.title = texts[title], .message = texts[message], .buttonText = texts[button]};
   engine::current().scenes()->showOverlay("UI/kirvoPopup", std::move(o));
@@ -97,7 +97,7 @@ void ShopPopup::create(engine::SceneEvent& event) {
   for (std::size_t i = 0; i < def_.items.size(); ++i) {
     const auto* item = scripts::products::item(def_.items[i]);
     if (!item) continue;
-    ItemCardActions actions{
+    ShopItemCardActions actions{
         .selectionSound = std::string(def_.selectionSound),
         .equip = [this](const std::string& key) {
           equipItem(key);
@@ -105,7 +105,7 @@ void ShopPopup::create(engine::SceneEvent& event) {
         },
         .buy = [this](const std::string& key, int price) { tryBuyItem(key, price); },
     };
-    auto card = std::make_unique<ItemCard>(list_->content(), *item, std::move(actions),
+    auto card = std::make_unique<ShopItemCard>(list_->content(), *item, std::move(actions),
                                            kFirstCardX + kCardStep * static_cast<double>(i), kListH / 2);
     cards_.push_back(std::move(card));
   }
@@ -123,7 +123,7 @@ void ShopPopup::show(engine::SceneEvent& event) {
 void ShopPopup::closeShop() {
   if (closing_) return;
   closing_ = true;
-  manager().hideOverlay(engine::SceneEffect::fade, kPopupFadeMs);
+  manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
   playBackgroundLoop(MusicKeys.Market_BackLoop);
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "UI/ItemCard.h"
+#include "UI/ShopItemCard.h"
 #include "UI/kobanBalanceLabel.h"
 #include "engine/scene/Scene.h"
 #include "engine/widget/ScrollView.h"
@@ -44,16 +44,16 @@ class ShopPopup final : public engine::Scene {
   void equipItem(const std::string& itemKey);
   void refreshBalance();
 
-  const std::vector<std::unique_ptr<ItemCard>>& cards() const { return cards_; }
+  const std::vector<std::unique_ptr<ShopItemCard>>& cards() const { return cards_; }
   engine::widget::ScrollView* list() const { return list_.get(); }
 
  private:
   const ShopDefinition& def_;
   std::unique_ptr<KobanBalanceLabel> balance_;
-  std::vector<std::unique_ptr<ItemCard>> cards_;
+  std::vector<std::unique_ptr<ShopItemCard>> cards_;
   std::shared_ptr<engine::widget::ScrollView> list_;
   bool purchaseInProgress_ = false;
-  ItemCard* buying_ = nullptr;  // the card whose purchase was started last
+  ShopItemCard* buying_ = nullptr;  // the card whose purchase was started last
   bool closing_ = false;
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // gone with the popup: late callbacks do nothing
 };

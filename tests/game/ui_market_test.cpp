@@ -2,7 +2,7 @@
 // equipping, and the cases where kobans fall short.
 #include <gtest/gtest.h>
 
-#include "UI/ItemCard.h"
+#include "UI/ShopItemCard.h"
 #include "UI/kirvoVillageShop.h"
 #include "scenes/4_shop/scene.h"
 #include "scripts/localStorage.h"
@@ -37,14 +37,14 @@ struct MarketRig : qvtest::UiRig {
   double s() { return market()->street()->getContentPosition().x; }
   engine::DisplayObject* named(const char* name) { return eng().stage().findByName(name); }
   UI::ShopPopup* shop() { return dynamic_cast<UI::ShopPopup*>(scenes().find(overlay())); }
-  UI::ItemCard* card(const std::string& key) {
+  UI::ShopItemCard* card(const std::string& key) {
     for (auto& c : shop()->cards()) {
       if (c->itemKey() == key) return c.get();
     }
     return nullptr;
   }
   // A tap at the centre of a card's element, found by name inside that card.
-  void tapIn(UI::ItemCard& c, const char* name) {
+  void tapIn(UI::ShopItemCard& c, const char* name) {
     auto* o = c.group().findByName(name);
     ASSERT_NE(o, nullptr) << name;
     const auto b = o->contentBounds();
@@ -260,7 +260,7 @@ TEST(Shops, TheItemListScrollsPastTheFourthCard) {
   ASSERT_NE(list, nullptr);
   EXPECT_DOUBLE_EQ(list->minX(), 817 - 1300);
   const auto* last = r.card("sikleChain");
-  EXPECT_DOUBLE_EQ(last->group().x + UI::kItemCardWidth / 2, 956.5);
+  EXPECT_DOUBLE_EQ(last->group().x + UI::kShopItemCardWidth / 2, 956.5);
 }
 
 }  // namespace
