@@ -8,14 +8,12 @@
 
 #include "UI/kobanBalanceLabel.h"
 #include "engine/display/Image.h"
+#include "UI/popupParams.h"
 #include "engine/scene/Scene.h"
 #include "engine/widget/ScrollView.h"
 
 namespace UI {
 
-struct AchievementsPopupParams {
-  std::function<void()> callback{};  // after the popup closes
-};
 
 class KirvoAchievementsPopup final : public engine::Scene {
  public:

@@ -8,13 +8,11 @@
 
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
+#include "UI/popupParams.h"
 #include "engine/scene/Scene.h"
 
 namespace UI {
 
-struct HighScorePopupParams {
-  int level = 1;  // 1 to 5: the tab selected at opening
-  std::function<void()> onSubmitCallback{};
   std::function<void()> callback{};
 };
 
