@@ -13,8 +13,6 @@
 
 namespace UI {
 
-  std::function<void()> callback{};
-};
 
 class KirvoHighScorePopup final : public engine::Scene {
  public:
