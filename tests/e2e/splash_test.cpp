@@ -98,7 +98,11 @@ TEST_F(SplashTest, AFreshInstallationMakesItsIdOnceAndGoesToAccountCreationWitho
 }
 
 TEST_F(SplashTest, AStoredSessionGoesToTheMapAtOnceThoughTheBackendIsDown) {
-  preset({{store::Keys.token, "r:session"}, {store::Keys.user, "Hanzo"}, {store::Keys.gold, 120}});
+  // The welcome was seen on an earlier start: the map's own first-visit popup is not what this looks for.
+  preset({{store::Keys.token, "r:session"},
+          {store::Keys.user, "Hanzo"},
+          {store::Keys.gold, 120},
+          {store::Keys.welcomeshown, true}});
   Start s(docs);
   s.h.wait(800);
   EXPECT_EQ(s.shown(), scenes::kMenuMain);

@@ -5,6 +5,7 @@
 #include "UI/ShopItemCard.h"
 #include "UI/kirvoVillageShop.h"
 #include "scenes/4_shop/scene.h"
+#include "scenes/registry.h"
 #include "scripts/localStorage.h"
 #include "scripts/localStorageSecure.h"
 #include "scripts/user.h"
@@ -16,14 +17,13 @@ namespace {
 namespace store = scripts::localStorage;
 
 
-// Stands in for the bank where no bank is registered, so that opening it can be seen.
+// Stands in for the bank, so that the market opening it can be seen without the bank's own backend check
+// (which, with no backend here, replaces it by the retry popup at once).
 class StubBank final : public engine::Scene {};
 
 struct MarketRig : qvtest::UiRig {
   MarketRig() {
-    if (!scenes().isRegistered("UI/kirvoVillageBankPopup")) {
-      scenes().registerScene("UI/kirvoVillageBankPopup", [] { return std::make_unique<StubBank>(); });
-    }
+    scenes().registerScene(std::string(scenes::kBankPopup), [] { return std::make_unique<StubBank>(); });
   }
   scenes::shop::Scene* market() {
     return dynamic_cast<scenes::shop::Scene*>(scenes().find(std::string(scenes::kShop)));
