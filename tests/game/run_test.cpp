@@ -38,6 +38,8 @@ struct RunRig {
   explicit RunRig(int level, std::uint64_t seed = 1, const std::function<void()>& before = {})
       : h(runOptions(level, seed)) {
     scripts::localStorage::write("jumpTutorialShown", true);
+    for (const char* key : {"instructions1Shown", "instructions3Shown", "instructions4Shown"})
+      scripts::localStorage::write(key, true);
     if (before) before();
     auto rec = std::make_unique<engine::RecordingBackend>();
     audio = rec.get();

@@ -421,6 +421,8 @@ void Run::initRun() {
   freezeFadeStarted_ = false;
   // 2. The revive state; a shield from the run before ends silently.
   record.revivalChoosen = false;
+  record.showCoinBuyDialogOpen = false;
+  record.reviveTimerPause = false;
   record.reviveTimer = 1500;
   record.reviveNumber = 1;
   record.mitsutamaTimer = -1;
@@ -1178,8 +1180,12 @@ void Run::chooseClip() {
 }
 
 void Run::pauseRun() {
-  cancelStep();
+  // Only a loop that has been scheduled has clips and a world in motion to stop.
+  if (!stepTimer) return;
+  for (auto* c : {&dyingClip, &runClip, &airJumpClip, &jumpClip, &slashClip, &reviveClip})
+    if (*c) (*c)->pause();
   world_.pause();
+  cancelStep();
 }
 
 void Run::resumeRun() {

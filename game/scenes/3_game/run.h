@@ -83,6 +83,7 @@ class Run final : private ChunkBuilder {
   // Where the run goes when the hero has died: the revive offer and the results take over from here.
   std::function<void()> onHeroDead;
   std::function<void()> onPause;
+  const RunServices& services() const { return s_; }
 
   // --- controls --------------------------------------------------------------------------------------
   void jumpPress();
@@ -90,6 +91,8 @@ class Run final : private ChunkBuilder {
   void weaponPress();
   void powerPress();
   void persistItemCounts();
+  // Ends a raised shield as when its time runs out (with its sound) or silently.
+  void endShield(bool withSound);
 
   // --- state -----------------------------------------------------------------------------------------
   const int level;
@@ -176,7 +179,6 @@ class Run final : private ChunkBuilder {
   void setPowerSetVisible(bool visible);
   bool touchesHero(double x, double y) const;
   bool nearHero(double x, double y) const;
-  void endShield(bool withSound);
 
   RunServices s_;
   engine::Group& view_;

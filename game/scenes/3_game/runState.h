@@ -167,6 +167,8 @@ struct runRecord {
   int playJumpTutorialState = 10;
   int playJumpCount = 0;
   bool revivalChoosen = false;
+  bool showCoinBuyDialogOpen = false;  // the bank or a video opened from the revive offer is showing
+  bool reviveTimerPause = false;       // a purchase, the bank or a video holds the offer's countdown
   double reviveTimer = 1500;
   int reviveNumber = 1;
   double mitsutamaTimer = -1;

@@ -2,15 +2,27 @@
 
 #include <cstdio>
 
+#include "UI/kirvoInstructionsPopup.h"
+#include "UI/kirvoPausePopup.h"
+#include "UI/kirvoVillageBankPopup.h"
+#include "UI/screens.h"
+#include "anims/HeroAnimation.h"
+#include "anims/MoonAssassin.h"
+#include "anims/Samurai.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "globals.h"
 #include "scenes/registry.h"
+#include "scripts/achievements.h"
 #include "scripts/audioController.h"
+#include "scripts/chartboost_interstitials.h"
+#include "scripts/highScoresStorage.h"
 #include "scripts/localStorage.h"
 #include "scripts/localStorageSecure.h"
+#include "scripts/products.h"
 #include "scripts/spriteSheetController.h"
 #include "scripts/user.h"
+#include "scripts/wholeNumber.h"
 #include "shared.h"
 
 namespace scenes::game {
@@ -101,6 +113,37 @@ void Scene::create(engine::SceneEvent& event) {
   s.debugDraw = G_isDebug == 1;
   run_ = std::make_unique<Run>(std::move(s), params_);
   run_->onHeroDead = [this] { heroDied(); };
+  run_->onPause = [this] { pauseRun(); };
+
+  namespace store = scripts::localStorage;
+  ReviveServices r;
+  r.view = &event.view;
+  r.timers = &engine.timers();
+  r.owner = owner();
+  r.image = run_->services().image;
+  r.text = [](int row) { return shared().texts[row]; };
+  r.freeRevives = [] { return static_cast<int>(scripts::countOf(store::read(store::Keys.freeRevives))); };
+  r.writeFreeRevives = [](int n) { store::write(store::Keys.freeRevives, n); };
+  r.gold = []() -> std::optional<std::int64_t> {
+    auto v = store::read(store::Keys.gold);
+    if (!v) return std::nullopt;
+    return scripts::wholeNumber(*v);
+  };
+  r.reviveCost = [](int n) { return scripts::products::getReviveCost(n); };
+  r.reviveId = [](int n) { return scripts::products::getReviveID(n); };
+  r.buyItem = [](const std::string& item, std::function<void()> bought) {
+    return scripts::user::buyItem(item, [bought = std::move(bought)](const scripts::user::BuyItemReply&) { bought(); });
+  };
+  r.openBank = [](std::int64_t minimum, std::function<void()> closed) {
+    return UI::openModal(kBankPopup, UI::BankPopupParams{.callback = std::move(closed), .fromRevive = true,
+                                                        .minimumPurchase = minimum});
+  };
+  r.videoCached = [] { return scripts::chartboost_interstitials::isVideoCached(); };
+  r.showVideo = [](std::function<void(bool)> done) { scripts::chartboost_interstitials::showVideo(std::move(done)); };
+  r.audio = run_->services().audio;
+  offer_ = std::make_unique<ReviveOffer>(std::move(r), *run_);
+  offer_->onEnd = [this] { endRun(); };
+  run_->orderLayers();
 }
 
 void Scene::show(engine::SceneEvent& event) {
@@ -109,26 +152,114 @@ void Scene::show(engine::SceneEvent& event) {
     manager().gotoScene(kMenuMain);
     return;
   }
-  // The first-play tutorials open here before the first countdown; until then the run starts at once.
-  if (run_ && !run_->stepPending() && run_->steps == 0 && run_->calls == 0) run_->start();
+  if (shown_ || !run_) return;
+  shown_ = true;
+  // The level map that started the run goes now.
+  manager().removeHidden();
+  scripts::chartboost_interstitials::cacheAd();
+  scripts::chartboost_interstitials::cacheVideo();
+  if (!openTutorial()) run_->start();
+}
+
+bool Scene::openTutorial() {
+  namespace store = scripts::localStorage;
+  struct Tutorial {
+    int level;
+    std::string_view key;
+    const char* path;
+  };
+  static const Tutorial tutorials[] = {{1, store::Keys.instructions1Shown, kInstructions1Popup},
+                                       {2, store::Keys.instructions3Shown, kInstructions3Popup},
+                                       {3, store::Keys.instructions4Shown, kInstructions4Popup}};
+  for (const auto& t : tutorials) {
+    if (t.level != params_.level) continue;
+    auto shown = store::read(t.key);
+    if (shown && shown->is_boolean() && shown->get<bool>()) return false;
+    // Stored first: leaving the app while it shows does not bring it back.
+    store::write(t.key, true);
+    run_->pauseRun();
+    paused_ = true;
+    if (UI::openModal(t.path, UI::InstructionsPopupParams{.onSubmitCallback = [this] { resumeRun(); }})) return true;
+    paused_ = false;
+    return false;
+  }
+  return false;
 }
 
 void Scene::hide(engine::SceneEvent& event) {
-  if (!event.did() || !run_) return;
+  if (event.will()) {
+    manager().removeScene(kMenuMain);
+    return;
+  }
+  if (!run_) return;
   run_->cancelStep();
   world_->pause();
 }
 
-void Scene::destroy(engine::SceneEvent&) { run_.reset(); }
+void Scene::destroy(engine::SceneEvent&) {
+  offer_.reset();
+  run_.reset();
+  if (!refused_) {
+    auto& sheets = *shared().spriteSheetController;
+    for (auto sheet : LevelArt::sheets(params_.level)) sheets.unloadBothSpriteSheets(sheet);
+  }
+}
 
-// For as long as an untouched revive offer would last, the fallen hero stays on the screen.
-void Scene::heroDied() { performWithDelay(1500, [this] { endRun(); }); }
+void Scene::heroDied() {
+  if (ended_) return;
+  if (!offer_ || !offer_->open()) endRun();
+}
+
+void Scene::saveRunResults() {
+  if (saved_ || !run_) return;
+  saved_ = true;
+  ++rowsSaved_;
+  namespace store = scripts::localStorage;
+  const auto& r = run_->record;
+  scripts::user::writeGold(scripts::user::readGold() + r.L_coins);
+  auto text = [](std::string_view key) {
+    auto v = store::read(key);
+    return v && v->is_string() ? v->get<std::string>() : std::string();
+  };
+  scripts::highScoresStorage::writeHighScore({.objectId = "",
+                                              .userId = text(store::Keys.id),
+                                              .username = text(store::Keys.user),
+                                              .score = r.L_score,
+                                              .level = params_.level,
+                                              .gold = r.L_coins,
+                                              .rangedType = r.L_rangedWeapon,
+                                              .rangedDelta = r.L_rangedWeaponCount - r.L_rangedWeaponCountOrig,
+                                              .yangType = r.L_yangPower,
+                                              .yangDelta = r.L_yangPowerCount - r.L_yangPowerCountOrig,
+                                              .armourType = r.L_suit});
+  scripts::achievements::checkAfterLevelComplete(params_.level, r.L_score, r.L_coins, r.L_hornetsKilled);
+  scripts::highScoresStorage::trySyncScores();
+}
+
+void Scene::destroyClips(bool withRevive) {
+  auto& r = *run_;
+  for (auto* c : {&r.dyingClip, &r.jumpClip, &r.airJumpClip, &r.runClip, &r.slashClip})
+    if (*c) (*c)->destroy();
+  if (withRevive && r.reviveClip) r.reviveClip->destroy();
+  if (r.walkInClip) r.walkInClip->destroy();
+  if (r.walkOutClip) r.walkOutClip->destroy();
+  if (r.shootClip) r.shootClip->destroy();
+}
 
 void Scene::endRun() {
   if (ended_ || !run_) return;
   ended_ = true;
+  if (offer_) offer_->cancel();
+  run_->cancelStep();
+  run_->pools.enemyKirvos.each([](int, AssassinEntry& a) {
+    if (a.anim) a.anim->destroy();
+  });
   run_->persistItemCounts();
   G_RunX = G_RunY = 2500;
+  if (run_->record.L_score < 100) scripts::localStorage::write(scripts::localStorage::Keys.jumpTutorialShown, false);
+  // Every clip goes, the revive clip too: the scene dies with them.
+  destroyClips(true);
+  saveRunResults();
   GameOverParams over;
   over.dead = true;
   over.score = run_->record.L_score;
@@ -137,9 +268,73 @@ void Scene::endRun() {
   over.rangedWeapon = params_.rangedWeapon;
   over.yangWeapon = params_.yangWeapon;
   over.suit = params_.suit;
+  if (auto* audio = shared().audioController.get()) audio->stop();
   engine::GotoOptions go;
   go.params = over;
   manager().gotoScene(kMenuMain, std::move(go));
+}
+
+void Scene::quitRun() {
+  if (ended_ || !run_) return;
+  ended_ = true;
+  if (offer_) offer_->cancel();
+  run_->cancelStep();
+  G_RunX = G_RunY = 2500;
+  destroyClips(true);
+  run_->pools.enemyKirvos.each([](int, AssassinEntry& a) {
+    if (a.anim) a.anim->destroy();
+  });
+  run_->persistItemCounts();
+  saveRunResults();
+  // The effects the pause held would come back at the next resume of any channel: they end here. The
+  // music is left to the level map, which starts its own.
+  if (auto* audio = shared().audioController.get()) {
+    for (int channel = 2; channel <= 7; ++channel) audio->stopChannel(channel);
+  }
+}
+
+void Scene::restartRun() {
+  if (ended_ || !run_) return;
+  if (auto* audio = shared().audioController.get()) audio->resume();
+  if (run_->shieldUp()) run_->endShield(true);
+  run_->persistItemCounts();
+  saveRunResults();
+  run_->initRun();
+  run_->resetLevel();
+  if (offer_) offer_->reset();
+  saved_ = false;
+  run_->orderLayers();
+}
+
+void Scene::resumeRun() {
+  if (ended_ || !run_) return;
+  paused_ = false;
+  // Paused over the offer, the offer's countdown goes on; otherwise the run, after a fresh countdown.
+  if (offer_ && offer_->isOpen()) {
+    if (auto* audio = shared().audioController.get()) audio->resume();
+    offer_->resumeTick();
+    return;
+  }
+  run_->resumeRun();
+}
+
+void Scene::pauseRun() {
+  if (ended_ || paused_ || !run_) return;
+  paused_ = true;
+  run_->pauseRun();
+  if (offer_) offer_->pauseTick();
+  UI::PausePopupParams p;
+  p.onSubmitCallback = [this] { resumeRun(); };
+  p.callBackDestroy = [this](const UI::PausePopupParams&) { quitRun(); };
+  p.callBackRestartLevel = [this](const UI::PausePopupParams&) { restartRun(); };
+  p.score = run_->record.L_score;
+  p.coins = run_->record.L_coins;
+  p.level = params_.level;
+  p.rangedWeapon = params_.rangedWeapon;
+  p.yangWeapon = params_.yangWeapon;
+  p.suit = params_.suit;
+  if (auto* audio = shared().audioController.get()) audio->pause();
+  if (!UI::openModal(kPausePopup, std::move(p))) resumeRun();
 }
 
 }  // namespace scenes::game

@@ -6,6 +6,7 @@
 #include "engine/physics/World.h"
 #include "engine/scene/Scene.h"
 #include "scenes/3_game/params.h"
+#include "scenes/3_game/reviveOffer.h"
 #include "scenes/3_game/run.h"
 
 namespace engine {
@@ -28,11 +29,25 @@ class Scene final : public engine::Scene {
   Run* run() { return run_.get(); }
   engine::physics::World* world() { return world_; }
 
-  // The hero has died: the revive offer and the results take over here; until they exist the run ends
-  // once the time an untouched offer lasts has passed.
+  ReviveOffer* offer() { return offer_.get(); }
+
+  // The hero has died: the revive offer when one is due, else the end of the run.
   void heroDied();
-  // Game over: item counts written back, the hero clips parked, the level map with GameOverParams.
+  // The run's kobans into the balance, one score row, the achievements check and the synchronisation pass;
+  // once per run, whichever way it ends.
+  void saveRunResults();
+  // Game over: the results, then the level map with GameOverParams.
   void endRun();
+  // The pause popup's ways on: leave for the map (the popup changes the scene), start the level again,
+  // go on after a fresh countdown.
+  void quitRun();
+  void restartRun();
+  void resumeRun();
+  // The pause button: the run stands still and the pause popup opens.
+  void pauseRun();
+  bool paused() const { return paused_; }
+  // Score rows this scene has stored (one per run).
+  int rowsSaved() const { return rowsSaved_; }
 
  private:
   class Random;
@@ -40,8 +55,17 @@ class Scene final : public engine::Scene {
   std::unique_ptr<Random> random_;
   std::unique_ptr<Run> run_;
   gameParameters params_;
+  std::unique_ptr<ReviveOffer> offer_;
   bool refused_ = false;
-  bool ended_ = false;
+  bool ended_ = false;   // the scene is being left: nothing more of the run runs
+  bool saved_ = false;   // this run's results are stored
+  bool paused_ = false;  // the pause popup or a tutorial holds the run
+  bool shown_ = false;
+  int rowsSaved_ = 0;
+
+  // The first-play tutorial of the level, when it is still due; true when one opened.
+  bool openTutorial();
+  void destroyClips(bool withRevive);
 };
 
 }  // namespace scenes::game
