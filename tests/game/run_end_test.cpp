@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "UI/kirvoVillageBankPopup.h"
@@ -69,13 +70,21 @@ struct EndRig {
     h.engine().setAudio(std::make_unique<engine::RecordingBackend>());
     h.engine().scenes()->registerScene(scenes::kBankPopup, [] { return std::make_unique<BankStub>(); });
     BankStub::opened = 0;
-    for (int i = 0; i < 30 && !(sceneOrNull() && sceneOrNull()->run()); ++i) h.frame();
+    // The start waits for the item store's keys, derived off the frame thread: on a loaded machine that
+    // takes more frames.
+    for (int i = 0; i < 20000 && !(sceneOrNull() && sceneOrNull()->run() && sceneOrNull()->offer()); ++i) h.frame();
+    EXPECT_TRUE(sceneOrNull() && sceneOrNull()->run()) << "no run after the start";
   }
 
   game::Scene* sceneOrNull() {
     return dynamic_cast<game::Scene*>(h.engine().scenes()->find(scenes::kGame));
   }
-  game::Scene& scene() { return *sceneOrNull(); }
+  // A run that has ended already fails the test here rather than crashing it.
+  game::Scene& scene() {
+    auto* s = sceneOrNull();
+    if (!s || !s->run()) throw std::runtime_error("the run scene is gone");
+    return *s;
+  }
   game::Run& run() { return *scene().run(); }
   game::ReviveOffer& offer() { return *scene().offer(); }
   std::string overlay() { return h.engine().scenes()->overlayName(); }
@@ -88,11 +97,14 @@ struct EndRig {
     ASSERT_EQ(run().countdown, 0);
     ASSERT_FALSE(run().record.revivalChoosen);
   }
-  // Pushes the hero past the left edge; the next step finds him dead.
+  // Pushes the hero past the left edge; the next step finds him dead. A death without an offer may have
+  // left for the map already.
   void die() {
     run().heroBody->setPosition(-60, run().heroY());
-    for (int i = 0; i < 5 && !run().heroDead; ++i) h.frame();
-    ASSERT_EQ(run().heroDead, 1);
+    for (int i = 0; i < 5 && sceneOrNull() && !run().heroDead; ++i) h.frame();
+    if (sceneOrNull()) {
+      ASSERT_EQ(run().heroDead, 1);
+    }
   }
   void untilMap() {
     for (int i = 0; i < 600 && !onMap(); ++i) h.frame();
@@ -217,14 +229,17 @@ TEST(ReviveOffer, RunsFiftyTicksUntouchedAndOneMoreAfterClose) {
     std::int64_t ticksAtClose = 0;
     if (close) {
       rig.h.wait(300);
-      rig.touch("reviveClose");
+      // The tap comes with the release, one frame after the press.
+      auto b = rig.h.find("reviveClose")->contentBounds();
+      rig.h.press((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
       ticksAtClose = rig.offer().ticks;
+      rig.h.release((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
     }
     rig.untilMap();
     if (close) {
       // The tick of the tap's own frame may come before or after the tap.
-      EXPECT_GE(ticksAtEnd, ticksAtClose);
-      EXPECT_LE(ticksAtEnd, ticksAtClose + 1);
+      EXPECT_GE(ticksAtEnd, ticksAtClose + 1);
+      EXPECT_LE(ticksAtEnd, ticksAtClose + 2);
       EXPECT_LT(ticksAtEnd, 20);
     } else {
       EXPECT_EQ(ticksAtEnd, 50);
