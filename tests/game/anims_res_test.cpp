@@ -106,3 +106,25 @@ TEST(AnimsResources, EveryHandleInEveryGarbLoadsAndDraws) {
     EXPECT_GT(inkedPixels(*rig.engine), 400);
   }
 }
+
+// The kill window opens at the press, so the blade's trail must show before a hornet could vanish: within
+// the first 100 ms of frames after the run resets the slash, at the speed the handle plays it.
+TEST(AnimsResources, SlashTrailShowsWithinTheFirstTenthOfASecond) {
+  for (const char* suit : {"suitNormal", "suitZaradGi"}) {
+    SCOPED_TRACE(suit);
+    qvtest::AnimsEngine rig(kRes);
+    auto slash = anims::Quorvel_Slash_Tavik::createAnimation(*rig.view, true, suit);
+    ASSERT_TRUE(slash->figure().loaded());
+    rig.frameAt(1000);
+    slash->reset();
+    slash->play();
+    double shownAtMs = -1;
+    for (double ms = 1033; ms <= 1100 && shownAtMs < 0; ms += 33) {
+      rig.frameAt(ms);
+      const auto* trail = slash->figure().view().skeleton().findSlot("SLASH TRAIL");
+      ASSERT_NE(trail, nullptr);
+      if (trail->attachment && trail->color.a >= 0.5) shownAtMs = ms - 1000;
+    }
+    EXPECT_GE(shownAtMs, 0) << "no trail within 100 ms of the press";
+  }
+}

@@ -1,7 +1,8 @@
 // The generated skeletal figures as the game reads them: every file the clips open loads in the runtime with
 // its one animation, the slots the game drives are there and never keyed, every timeline starts at 0, the
 // timed clips last what their timers need, every part image is where the clip asks for it, the dying hero
-// fits the revive offer, and the hornet's sheet cuts into its six frames.
+// fits the revive offer and shuts his eyes, the run, the shield and the archer move as a player expects, and
+// the hornet's sheet cuts into six frames that buzz.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -201,6 +202,121 @@ TEST(AnimsRigFiles, DyingHeroStaysInsideTheReviveBackdropAtTheOffersScale) {
   }
 }
 
+// The file's skeleton posed `t` seconds into its animation.
+std::shared_ptr<Skeleton> posedAt(const std::shared_ptr<const SkeletonData>& data, double t) {
+  auto skel = std::make_shared<Skeleton>(data);
+  AnimationState state(data);
+  state.setAnimation(0, "animation", false);
+  state.update(t);
+  state.apply(*skel);
+  skel->updateWorldTransform();
+  return skel;
+}
+
+const Bone& boneOf(Skeleton& s, const char* name) {
+  const Bone* b = s.findBone(name);
+  EXPECT_NE(b, nullptr) << name;
+  static const Bone kNone;
+  return b ? *b : kNone;
+}
+
+// A run, unlike a walk, sinks as a foot lands and rises while both feet are off the ground.
+TEST(AnimsRigFiles, RunIsLowestAtContactAndHighestInFlight) {
+  for (const char* file : {"anims/Quorvel_Run2_Tavik/Quorvel_1.json", "anims/Zarad/Quorvel_Run2_Tavik/Quorvel_1.json"}) {
+    SCOPED_TRACE(file);
+    const auto data = load(file);
+    if (!data) continue;
+    struct Sample {
+      double body, lowFoot;
+    };
+    std::vector<Sample> samples;
+    const double d = data->animations[0].duration;
+    double ground = std::numeric_limits<double>::max();
+    for (int i = 0; i < 96; ++i) {
+      auto s = posedAt(data, d * i / 96);
+      const double low = std::min(boneOf(*s, "foot_f").worldY, boneOf(*s, "foot_b").worldY);
+      samples.push_back({boneOf(*s, "body").worldY, low});
+      ground = std::min(ground, low);
+    }
+    auto lowest = std::min_element(samples.begin(), samples.end(), [](auto& a, auto& b) { return a.body < b.body; });
+    auto highest = std::max_element(samples.begin(), samples.end(), [](auto& a, auto& b) { return a.body < b.body; });
+    EXPECT_LT(lowest->lowFoot - ground, 4) << "at its lowest the body has a foot on the ground";
+    EXPECT_GT(highest->lowFoot - ground, 12) << "at its highest both feet are off the ground";
+    EXPECT_GT(highest->body - lowest->body, 10) << "the body bobs";
+  }
+}
+
+// The shield is a bubble around the hero: it neither turns with the somersault nor tilts with the slash.
+TEST(AnimsRigFiles, ShieldStaysUprightThroughEveryClipThatCarriesIt) {
+  for (const Figure& f : figures()) {
+    if (!f.heroRight || f.file.find("Dying") != std::string::npos) continue;
+    SCOPED_TRACE(f.file);
+    const auto data = load(f.file);
+    if (!data) continue;
+    const std::string energy = isSlash(f.file) ? "energy" : "MITSUTAMA ENERGY";
+    const int slot = data->findSlot(energy);
+    ASSERT_GE(slot, 0);
+    const double d = data->animations[0].duration;
+    for (int i = 0; i <= 20; ++i) {
+      auto s = posedAt(data, d * i / 20);
+      const Bone& b = s->bones()[static_cast<std::size_t>(s->slots()[static_cast<std::size_t>(slot)].data->bone)];
+      EXPECT_NEAR(std::remainder(b.worldRotation, 360.0), 0, 1e-6) << "at " << d * i / 20 << " s";
+    }
+  }
+}
+
+// The archer stands his ground while he shoots; walking, his feet leave it.
+TEST(AnimsRigFiles, ArcherPlantsHisFeetToShootAndLiftsThemToWalk) {
+  struct Case {
+    const char* file;
+    std::vector<const char*> feet;
+    double minLift, maxLift;  // how far each foot rises above its lowest over the clip
+  };
+  const Case cases[] = {
+      {"anims/Quorvel_Samurai/SamuraiShootingArrow/Quorvel_1.json", {"foot_f", "foot_b"}, 0, 0.5},
+      {"anims/Quorvel_Samurai/SamuraiWalkingFront/Quorvel_1.json", {"foot_l", "foot_r"}, 30, 1000},
+      {"anims/Quorvel_Samurai/SamuraiWalkingBack/Quorvel_1.json", {"foot_l", "foot_r"}, 30, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto data = load(c.file);
+    if (!data) continue;
+    const double d = data->animations[0].duration;
+    for (const char* foot : c.feet) {
+      double lo = std::numeric_limits<double>::max(), hi = -lo, x0 = lo, x1 = -lo;
+      for (int i = 0; i <= 40; ++i) {
+        auto s = posedAt(data, d * i / 40);
+        const Bone& b = boneOf(*s, foot);
+        lo = std::min(lo, b.worldY), hi = std::max(hi, b.worldY);
+        x0 = std::min(x0, b.worldX), x1 = std::max(x1, b.worldX);
+      }
+      EXPECT_GE(hi - lo, c.minLift) << foot;
+      EXPECT_LE(hi - lo, c.maxLift) << foot;
+      if (c.maxLift < 1) {
+        EXPECT_LE(x1 - x0, 0.5) << foot << " slides";
+      }
+    }
+  }
+}
+
+// The dying hero's face changes: his eyes shut before the offer's last tick.
+TEST(AnimsRigFiles, DyingHeroShutsHisEyes) {
+  for (const char* file : {"anims/Quorvel_Dying_Kirvo/Quorvel_1.json", "anims/Zarad/Quorvel_Dying_Kirvo/Quorvel_1.json"}) {
+    SCOPED_TRACE(file);
+    const auto data = load(file);
+    if (!data) continue;
+    auto head = [&](double t) {
+      auto s = posedAt(data, t);
+      const auto* a = s->findSlot("HEAD")->attachment;
+      return a ? a->name : std::string();
+    };
+    EXPECT_EQ(head(0), "head");
+    const std::string last = head(data->animations[0].duration);
+    EXPECT_NE(last, "head");
+    EXPECT_FALSE(last.empty());
+  }
+}
+
 TEST(AnimsRigFiles, HornetSheetHoldsSixFramesThreeAcrossTwoDown) {
   SDL_Surface* raw = IMG_Load((kRes / "anims/Hornet/giant_hornet_animation.png").string().c_str());
   ASSERT_NE(raw, nullptr) << "missing hornet sheet (build the assets target)";
@@ -209,20 +325,37 @@ TEST(AnimsRigFiles, HornetSheetHoldsSixFramesThreeAcrossTwoDown) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->w, 1026);
   EXPECT_EQ(s->h, 654);
-  // Every 342 x 327 frame holds a hornet, and no two frames are alike: the wings beat.
-  std::vector<std::vector<unsigned char>> alpha(6);
+  // Every 342 x 327 frame holds a hornet.
+  auto pixel = [&](int f, int x, int y) {
+    return static_cast<const unsigned char*>(s->pixels) + (f / 3 * 327 + y) * s->pitch + (f % 3 * 342 + x) * 4;
+  };
   for (int f = 0; f < 6; ++f) {
-    int opaque = 0;
+    int opaque = 0, all = 0;
     for (int y = 0; y < 327; y += 3)
-      for (int x = 0; x < 342; x += 3) {
-        const auto* p = static_cast<const unsigned char*>(s->pixels) + (f / 3 * 327 + y) * s->pitch + (f % 3 * 342 + x) * 4;
-        alpha[f].push_back(p[3]);
-        opaque += p[3] > 128;
+      for (int x = 0; x < 342; x += 3, ++all) opaque += pixel(f, x, y)[3] > 128;
+    EXPECT_GT(opaque, all / 10) << "frame " << f + 1;
+  }
+  // At 7.5 frames a second the wings buzz only if each frame, the loop's wrap included, shows them
+  // somewhere else: a frame that is its neighbour moved up or down a little reads as a held pose.
+  auto differing = [&](int a, int b, int shift) {
+    int n = 0;
+    for (int y = 16; y < 327 - 16; y += 2)
+      for (int x = 0; x < 342; x += 2) {
+        const auto* p = pixel(a, x, y);
+        const auto* q = pixel(b, x, y + shift);
+        int diff = 0;
+        for (int c = 0; c < 4; ++c) diff += std::abs(int(p[c]) - int(q[c]));
+        n += diff > 96;
       }
-    EXPECT_GT(opaque, static_cast<int>(alpha[f].size() / 10)) << "frame " << f + 1;
+    return n;
+  };
+  for (int f = 0; f < 6; ++f) {
+    const int next = (f + 1) % 6;
+    int least = std::numeric_limits<int>::max();
+    for (int shift = -12; shift <= 12; ++shift) least = std::min(least, differing(f, next, shift));
+    EXPECT_GT(least, 800) << "frames " << f + 1 << " and " << next + 1 << " are near-duplicates";
   }
   SDL_FreeSurface(s);
-  for (int f = 1; f < 6; ++f) EXPECT_NE(alpha[f], alpha[f - 1]) << "frames " << f << " and " << f + 1;
 }
 
 }  // namespace

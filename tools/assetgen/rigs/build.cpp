@@ -23,9 +23,16 @@ std::vector<const PartDef*> figureParts(const RigDef& rig, const FigureDef& fig)
   std::vector<const PartDef*> parts;
   std::map<std::string, bool> seen;
   for (const auto& p : rig.parts) {
-    if (!wears(p.prop, fig) || seen[p.attachment]) continue;
-    seen[p.attachment] = true;
-    parts.push_back(&p);
+    if (!wears(p.prop, fig)) continue;
+    if (!seen[p.attachment]) {
+      seen[p.attachment] = true;
+      parts.push_back(&p);
+    }
+    for (const auto& a : p.also) {
+      if (!wears(a.prop, fig) || seen[a.attachment]) continue;
+      seen[a.attachment] = true;
+      parts.push_back(&a);
+    }
   }
   return parts;
 }
@@ -105,6 +112,8 @@ Built buildSkeleton(const RigDef& rig, const FigureDef& fig, const SkeletonOut& 
     o.name = r == out.rename.end() ? p.slot : r->second;
     o.bone = p.bone;
     o.part = &p;
+    for (const auto& a : p.also)
+      if (wears(a.prop, worn)) o.more.push_back(&a);
     o.shown = p.shown;
     o.alpha = p.alpha;
     double px = p.x, py = p.y;

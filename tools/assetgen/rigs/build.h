@@ -16,6 +16,7 @@ struct OutBone {
 struct OutSlot {
   std::string name, bone;
   const PartDef* part = nullptr;  // the attachment's painter recipe
+  std::vector<const PartDef*> more;  // further attachments the figure wears in this slot
   bool shown = true;
   double alpha = 1;
   // The region attachment in bone space.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "tools/assetgen/art/paintframe.h"
 #include "tools/assetgen/art/ui/motifs.h"
 
 namespace assetgen::rigs {
@@ -210,8 +211,9 @@ void badge(cairo_t* cr, const Cloth& c, double x, double y, double r, double ol)
   }
 }
 
-// The hooded head. front: seen face on; else facing right with the band's tails flying behind.
-void ninjaHead(cairo_t* cr, const Cloth& c, bool front, double w, double h) {
+// The hooded head. front: seen face on; else facing right with the band's tails flying behind. eyesShut:
+// the face of a fallen hero.
+void ninjaHead(cairo_t* cr, const Cloth& c, bool front, bool eyesShut, double w, double h) {
   const double ol = inkOf(h) * 0.7;
   const bool leaves = c.detail == Detail::Leaves;
   const double r = std::min(h * (leaves ? 0.36 : 0.42), front ? w * 0.42 : w * 0.36);
@@ -259,6 +261,19 @@ void ninjaHead(cairo_t* cr, const Cloth& c, bool front, double w, double h) {
   outline(cr, ol);
   for (int e = 0; e < 2; ++e) {
     const double ex = front ? cx + (e ? 0.33 : -0.33) * r : cx + r * (0.3 + e * 0.42), ey = cy + r * 0.22;
+    if (eyesShut) {
+      // Closed lids: a curve sagging under where the eye was, the brow dropped towards it.
+      cairo_move_to(cr, ex - r * 0.12, ey - r * 0.02);
+      cairo_curve_to(cr, ex - r * 0.06, ey + r * 0.08, ex + r * 0.06, ey + r * 0.08, ex + r * 0.12, ey - r * 0.02);
+      setRgb(cr, moon ? hex(0x8a6a9a) : pal::ink);
+      cairo_set_line_width(cr, ol * 1.1);
+      cairo_stroke(cr);
+      cairo_move_to(cr, ex - r * 0.14, ey - r * 0.13);
+      cairo_line_to(cr, ex + r * 0.12, ey - r * 0.1);
+      cairo_set_line_width(cr, ol * 0.9);
+      cairo_stroke(cr);
+      continue;
+    }
     if (moon) {
       // Embers in the dark of the slit: the assassin's eyes.
       draw::glow(cr, ex, ey, r * 0.25, hex(0xff4a3a), 0.8);
@@ -526,14 +541,19 @@ void blade(cairo_t* cr, double w, double h) {
   outline(cr, ol * 0.7);
 }
 
-// A tall bow standing across its bone (the grip at the centre), string on the left.
-void bow(cairo_t* cr, double w, double h) {
+constexpr Rgb kBowString = hex(0xf0ead8);
+
+// A tall bow standing across its bone (the grip at the centre), string on the left; without it when the
+// string is a part of its own that the draw pulls back.
+void bow(cairo_t* cr, double w, double h, bool strung) {
   const double ol = std::max(1.2, w * 0.06);
-  cairo_move_to(cr, w * 0.3, ol);
-  cairo_line_to(cr, w * 0.3, h - ol);
-  setRgb(cr, hex(0xf0ead8));
-  cairo_set_line_width(cr, ol * 0.8);
-  cairo_stroke(cr);
+  if (strung) {
+    cairo_move_to(cr, w * 0.3, ol);
+    cairo_line_to(cr, w * 0.3, h - ol);
+    setRgb(cr, kBowString);
+    cairo_set_line_width(cr, ol * 0.8);
+    cairo_stroke(cr);
+  }
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_move_to(cr, w * 0.3, ol * 2);
   cairo_curve_to(cr, w * 0.95, h * 0.2, w * 0.8, h * 0.42, w * 0.72, h * 0.5);
@@ -545,6 +565,19 @@ void bow(cairo_t* cr, double w, double h) {
     setRgb(cr, pal::lacquer);
     cairo_fill(cr);
   }
+}
+
+// One half of a bow string along its bone, from the bow's tip to the nock.
+void bowString(cairo_t* cr, double w, double h) {
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, h * 0.5, h / 2);
+  cairo_line_to(cr, w - h * 0.5, h / 2);
+  setRgb(cr, pal::ink, 0.6);
+  cairo_set_line_width(cr, h * 0.8);
+  cairo_stroke_preserve(cr);
+  setRgb(cr, kBowString);
+  cairo_set_line_width(cr, h * 0.45);
+  cairo_stroke(cr);
 }
 
 // An arrow along its bone, head to the right.
@@ -632,14 +665,15 @@ void paintKind(cairo_t* cr, const ImageSet& look, const Cloth& c, const PartDef&
   else if (k == "hand") hand(cr, c, p.back, w, h);
   else if (k == "foot") footSide(cr, c, p.back, w, h);
   else if (k == "footFront") footFront(cr, c, w, h);
-  else if (k == "head" && samurai) helmet(cr, c, view, w, h);
-  else if (k == "head") ninjaHead(cr, c, look.costume == "heroFront", w, h);
+  else if ((k == "head" || k == "headEyesShut") && samurai) helmet(cr, c, view, w, h);
+  else if (k == "head" || k == "headEyesShut") ninjaHead(cr, c, look.costume == "heroFront", k == "headEyesShut", w, h);
   else if (k == "torso" && samurai) cuirass(cr, c, view, w, h);
   else if (k == "torso") ninjaTorso(cr, c, look.costume == "heroFront", w, h);
   else if (k == "skirt") skirt(cr, c, w, h);
   else if (k == "katana") katana(cr, w, h);
   else if (k == "blade") blade(cr, w, h);
-  else if (k == "bow") bow(cr, w, h);
+  else if (k == "bow" || k == "bowLimbs") bow(cr, w, h, k == "bow");
+  else if (k == "string") bowString(cr, w, h);
   else if (k == "arrow") arrow(cr, w, h);
   else if (k == "mitsutama") tomoeOrb(cr, w / 2, h / 2, std::min(w, h) / 2 - 1);
   else if (k == "mitsutama_energy") energy(cr, w, h);
@@ -647,6 +681,44 @@ void paintKind(cairo_t* cr, const ImageSet& look, const Cloth& c, const PartDef&
   else if (k == "aura") aura(cr, w, h);
   else if (k == "scarf") scarf(cr, c, w, h);
   else known = false;
+}
+
+// The painted part's coverage shrunk by `by` pixels all round (a pixel stays where its neighbours at that
+// distance in sixteen directions are all covered).
+Surface shrunk(cairo_surface_t* part, double by) {
+  const int w = cairo_image_surface_get_width(part), h = cairo_image_surface_get_height(part);
+  Surface out(cairo_image_surface_create(CAIRO_FORMAT_A8, w, h));
+  Context c(cairo_create(out.get()));
+  cairo_set_source_surface(c.get(), part, 0, 0);
+  cairo_paint(c.get());
+  if (by <= 0) return out;
+  cairo_set_operator(c.get(), CAIRO_OPERATOR_IN);
+  for (int i = 0; i < 16; ++i) {
+    const double a = i * M_PI / 8;
+    cairo_set_source_surface(c.get(), part, std::cos(a) * by, std::sin(a) * by);
+    cairo_paint(c.get());
+  }
+  return out;
+}
+
+// A light band just inside the part's ink edge, so that a garb close to the scenery's colours still stands
+// out from it.
+void lightRim(cairo_t* cr, Rgb col, double from, double to) {
+  cairo_surface_t* part = cairo_get_target(cr);
+  cairo_surface_flush(part);
+  Surface band = shrunk(part, from);
+  const Surface inner = shrunk(part, to);
+  {
+    Context c(cairo_create(band.get()));
+    cairo_set_operator(c.get(), CAIRO_OPERATOR_DEST_OUT);
+    cairo_set_source_surface(c.get(), inner.get(), 0, 0);
+    cairo_paint(c.get());
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  setRgb(cr, col, 0.85);
+  cairo_mask_surface(cr, band.get(), 0, 0);
+  cairo_restore(cr);
 }
 
 }  // namespace
@@ -658,6 +730,13 @@ bool paintPart(cairo_t* cr, const ImageSet& look, const PartDef& part, double w,
   cairo_save(cr);
   paintKind(cr, look, *cloth, part, w, h, known);
   cairo_restore(cr);
+  // The tree spirit's greens sink into the bamboo level's: a pale spring trim keeps him apart (not on the
+  // shield, trail or props he carries, which are no cloth).
+  if (known && cloth->detail == Detail::Leaves && part.kind != "mitsutama" && part.kind != "mitsutama_energy" &&
+      part.kind != "trail" && part.kind != "katana" && part.kind != "aura") {
+    const double ink = std::clamp(std::min(w, h) * 0.05, 1.0, 2.0);
+    lightRim(cr, hex(0xeaf7b0), ink, ink + std::clamp(std::min(w, h) * 0.12, 2.5, 5.0));
+  }
   if (known && cloth->haze > 0) {
     // Distance: the colours sink into the valley's mist, the shapes stay.
     cairo_save(cr);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <sstream>
 
@@ -34,7 +35,16 @@ bool flag(const json& o, const char* key, bool def = false) {
   return it != o.end() && it->is_boolean() ? it->get<bool>() : def;
 }
 
-// A key is an array: [time, values..., curve?]. The curve is "stepped" or four numbers in an array.
+// The eases a body moves with, by name: it sets off slowly (in), comes to rest slowly (out), or both.
+const std::array<double, 4>* namedCurve(const std::string& name) {
+  static const std::array<double, 4> kIn = {0.45, 0, 1, 1}, kOut = {0, 0, 0.55, 1}, kInOut = {0.45, 0, 0.55, 1};
+  if (name == "easeIn") return &kIn;
+  if (name == "easeOut") return &kOut;
+  if (name == "easeInOut") return &kInOut;
+  return nullptr;
+}
+
+// A key is an array: [time, values..., curve?]. The curve is "stepped", a named ease or four numbers in an array.
 bool readKey(const json& v, Channel ch, Key& k, std::string& why) {
   if (!v.is_array() || v.empty() || !v[0].is_number()) return why = "a key is [time, value...]", false;
   k.time = v[0].get<double>();
@@ -68,8 +78,11 @@ bool readKey(const json& v, Channel ch, Key& k, std::string& why) {
       break;
   }
   if (next < v.size()) {
-    if (v[next].is_string() && v[next].get<std::string>() == "stepped") {
+    const std::string name = v[next].is_string() ? v[next].get<std::string>() : "";
+    if (name == "stepped") {
       k.curve = "stepped";
+    } else if (const auto* eased = namedCurve(name)) {
+      k.bezier.assign(eased->begin(), eased->end());
     } else if (v[next].is_array() && v[next].size() == 4) {
       for (const auto& c : v[next]) k.bezier.push_back(c.is_number() ? c.get<double>() : 0);
     } else {
@@ -142,6 +155,14 @@ bool readRig(const json& j, RigDef& r, std::string& why) {
     d.shown = flag(p, "shown", true);
     d.alpha = num(p, "alpha", 1);
     d.prop = str(p, "prop");
+    for (const auto& a : list(p, "also")) {
+      PartDef more = d;
+      more.attachment = str(a, "attachment");
+      more.kind = str(a, "kind");
+      more.prop = str(a, "prop", d.prop);
+      if (more.attachment.empty() || more.kind.empty()) return why = "part " + d.slot + ": an extra attachment needs a name and kind", false;
+      d.also.push_back(std::move(more));
+    }
     if (d.slot.empty() || d.bone.empty() || d.attachment.empty() || d.kind.empty() || d.width <= 0 ||
         d.height <= 0) {
       return why = "part " + d.slot + ": needs slot, bone, attachment, kind and a size", false;

@@ -32,6 +32,9 @@ struct PartDef {
   bool shown = true;  // shows in the setup pose
   double alpha = 1;   // setup alpha
   std::string prop;
+  // Further attachments of the slot, placed and sized as this one, painted as their own kind (a face that
+  // changes); an animation's attachment keys switch between them.
+  std::vector<PartDef> also;
 };
 
 enum class Channel { Rotate, Translate, Scale, Color, Attachment };

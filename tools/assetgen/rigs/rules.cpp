@@ -61,6 +61,11 @@ void checkRules(const Built& b, std::vector<std::string>& errors) {
     if (t.channel == Channel::Attachment && gameOwnedSlot(t.target))
       errors.push_back(line + "the game sets this slot's attachment; a key would undo it every frame");
     if (t.keys.empty() || t.keys.front().time != 0) errors.push_back(line + "not keyed at time 0");
+    for (const auto& k : t.keys) {
+      // The runtime refuses a curve whose time would run backwards.
+      if (k.bezier.size() == 4 && (k.bezier[0] < 0 || k.bezier[0] > 1 || k.bezier[2] < 0 || k.bezier[2] > 1))
+        errors.push_back(line + "a curve's control points must lie within the key's time span");
+    }
     for (std::size_t i = 1; i < t.keys.size(); ++i) {
       if (!(t.keys[i].time > t.keys[i - 1].time)) errors.push_back(line + "key times not increasing");
       if (t.channel == Channel::Rotate && std::abs(t.keys[i].a - t.keys[i - 1].a) >= 180)
@@ -77,9 +82,12 @@ void checkRules(const Built& b, std::vector<std::string>& errors) {
     }
     if (t.channel == Channel::Attachment) {
       const OutSlot* s = b.slot(t.target);
-      for (const auto& k : t.keys)
-        if (s && !k.none && k.text != s->part->attachment)
-          errors.push_back(line + "no attachment " + k.text + " in this slot");
+      for (const auto& k : t.keys) {
+        if (!s || k.none || k.text == s->part->attachment) continue;
+        bool more = false;
+        for (const PartDef* m : s->more) more = more || k.text == m->attachment;
+        if (!more) errors.push_back(line + "no attachment " + k.text + " in this slot");
+      }
     }
   }
   if (const ClipContract* c = contractOf(b.path)) {

@@ -18,7 +18,8 @@ bool gameOwnedSlot(const std::string& slot);
 // - neighbouring rotate keys less than half a turn apart (the runtime turns the short way);
 // - a looping clip ends where it starts;
 // - the slots and attachments the hero clips are driven by, and the clip lengths their timers imply;
-// - attachment keys name attachments of their slot.
+// - attachment keys name attachments of their slot;
+// - Bezier control points within their segment's time (the runtime refuses others).
 void checkRules(const Built& b, std::vector<std::string>& errors);
 
 // The length a clip must have, by its skeleton file, or a negative number when free.

@@ -69,6 +69,7 @@ std::string skeletonJson(const Built& b) {
     put(a, "rotation", s.rotation);
     a["width"] = r2(s.width);
     a["height"] = r2(s.height);
+    for (const PartDef* more : s.more) skin[s.name][more->attachment] = a;
     skin[s.name][s.part->attachment] = std::move(a);
   }
   Json boneLines = Json::object(), slotLines = Json::object();

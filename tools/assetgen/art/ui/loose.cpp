@@ -63,17 +63,19 @@ void paintClearButton(cairo_t* cr, const FrameSpec& f) {
 }
 
 void paintHornetSheet(cairo_t* cr, const FrameSpec& f) {
-  // Six frames, three across and two down: one wing beat.
+  // Six frames, three across and two down, shown at 7.5 a second: far too slow for a real wing beat, so
+  // the wings flip between up and down on every frame, each time to another height, and read as a buzz.
+  const double flaps[6] = {1.0, -0.95, 0.45, -0.6, 0.8, -0.3};
   const double fw = f.width / 3.0, fh = f.height / 2.0;
   for (int i = 0; i < 6; ++i) {
     const double x = (i % 3) * fw, y = (i / 3) * fh;
     cairo_save(cr);
     cairo_rectangle(cr, x, y, fw, fh);
     cairo_clip(cr);
-    // The bob leads the wing beat by a quarter turn, so no two frames are alike; the length leaves the
-    // sting and antennae inside the frame.
-    const double bob = std::cos(i * M_PI / 3) * fh * 0.02;
-    hornet(cr, x + fw * 0.5, y + fh * 0.52 + bob, std::min(fw * 0.76, fh * 1.1), i / 6.0);
+    // The body rides up a little on each down stroke; the length leaves the sting and antennae inside the
+    // frame.
+    const double bob = flaps[i] * fh * 0.012;
+    hornet(cr, x + fw * 0.5, y + fh * 0.52 + bob, std::min(fw * 0.76, fh * 1.1), std::asin(flaps[i]) / (2 * M_PI));
     cairo_restore(cr);
   }
 }

@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "tools/assetgen/rigs/build.h"
 #include "tools/assetgen/rigs/generate.h"
 #include "tools/assetgen/rigs/rules.h"
@@ -84,6 +86,39 @@ TEST(RigRules, SoundSlashIsWrittenAndReadBack) {
   EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
 }
 
+// A named ease is written as the format's curve, and a slot's extra attachment (a changing face) is written
+// into the skin, painted, and may be keyed; an attachment the slot lacks still may not.
+TEST(RigRules, EasesAndExtraAttachmentsAreWritten) {
+  TempDir dir("eased");
+  std::string rig = rigText(R"({"name": "c", "bones": {"arm": {"rotate": [[0, 0, "easeOut"], [0.96, 10]]}},
+      "slots": {"ARM": {"attachment": [[0, "arm"], [0.5, "arm_bent"]]}}})");
+  const std::string part = R"("kind": "upperArm", "at": [25, 0], "size": [60, 20])";
+  rig.replace(rig.find(part), part.size(), part + R"(, "also": [{"attachment": "arm_bent", "kind": "foreArm"}])");
+  dir.write("arm.json", rig);
+  dir.write("figures.json", kFigures);
+  std::vector<std::string> errors;
+  const auto cat = loadCatalogue(dir.path, errors);
+  ASSERT_TRUE(cat) << (errors.empty() ? "" : errors.front());
+  TempDir out("eased_out");
+  const auto rep = generate(*cat, out.path);
+  ASSERT_TRUE(rep.errors.empty()) << rep.errors.front();
+  EXPECT_TRUE(checkOutput(*cat, out.path).empty());
+  std::ifstream in(out.path / "anims/Quorvel_Slash_Tavik/Quorvel_1.json");
+  const auto j = nlohmann::json::parse(in);
+  const auto& key = j["animations"]["animation"]["bones"]["arm"]["rotate"][0];
+  EXPECT_EQ(key["curve"], nlohmann::json::parse("[0, 0, 0.55, 1]"));
+  EXPECT_TRUE(j["skins"]["default"]["ARM"].contains("arm_bent"));
+  EXPECT_TRUE(fs::exists(out.path / "parts/arm_bent.png"));
+
+  std::string wrong = rig;
+  wrong.replace(wrong.find("[0.5, \"arm_bent\"]"), std::string("[0.5, \"arm_bent\"]").size(), "[0.5, \"leg\"]");
+  dir.write("arm.json", wrong);
+  errors.clear();
+  const auto cat2 = loadCatalogue(dir.path, errors);
+  ASSERT_TRUE(cat2);
+  EXPECT_TRUE(mentions(generate(*cat2, out.path).errors, "no attachment leg"));
+}
+
 TEST(RigRules, BrokenDescriptionsAreRefused) {
   struct Case {
     const char* name;
@@ -102,6 +137,9 @@ TEST(RigRules, BrokenDescriptionsAreRefused) {
       {"foreign_attachment", R"({"name": "c", "bones": {"arm": {"rotate": [[0, 0], [0.96, 10]]}},
           "slots": {"ARM": {"attachment": [[0, "leg"]]}}})", "no attachment leg"},
       {"bad_key", R"({"name": "c", "bones": {"arm": {"translate": [[0, 5]]}}})", "translate key needs x and y"},
+      {"curve_back_in_time", R"({"name": "c", "bones": {"arm": {"rotate": [[0, 0, [1.5, 0, 0.5, 1]], [0.96, 10]]}}})",
+       "within the key's time span"},
+      {"unknown_curve", R"({"name": "c", "bones": {"arm": {"rotate": [[0, 0, "bouncy"], [0.96, 10]]}}})", "unknown curve"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
