@@ -735,7 +735,7 @@ bool paintPart(cairo_t* cr, const ImageSet& look, const PartDef& part, double w,
   if (known && cloth->detail == Detail::Leaves && part.kind != "mitsutama" && part.kind != "mitsutama_energy" &&
       part.kind != "trail" && part.kind != "katana" && part.kind != "aura") {
     const double ink = std::clamp(std::min(w, h) * 0.05, 1.0, 2.0);
-    lightRim(cr, hex(0xeaf7b0), ink, ink + std::clamp(std::min(w, h) * 0.12, 2.5, 5.0));
+    lightRim(cr, hex(0xf6ecaa), ink, ink + std::clamp(std::min(w, h) * 0.09, 2.0, 4.0));
   }
   if (known && cloth->haze > 0) {
     // Distance: the colours sink into the valley's mist, the shapes stay.
