@@ -27,9 +27,10 @@ constexpr double kListTop = kBoxTop + 112;
 void KirvoAchievementsPopup::create(engine::SceneEvent& event) {
   if (const auto* p = event.paramsAs<AchievementsPopupParams>()) params_ = *p;
   shared().spriteSheetController->loadBothSpriteSheets("Achievements");
-  auto& view = event.view;
   const auto& texts = shared().texts;
-  newBackdrop(view);
+  newBackdrop(event.view);
+  // The close button stands 9 units out of the panel's corner.
+  auto& view = newBandBox(event.view, kPanelH + 18, "achievementsPopup");
   sheetImage(view, "Achievements", "RGBA8888", "qz_achievement_Achievement_PopUp", kPanelW, kPanelH, 512, 384);
   sheetImage(view, "Achievements", "RGBA8888", "qz_achievement_Achievement_PopUp_Icon", 76, 81, kBoxLeft + 70,
              kBoxTop + 56);

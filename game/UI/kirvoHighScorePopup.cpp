@@ -44,8 +44,9 @@ void KirvoHighScorePopup::create(engine::SceneEvent& event) {
   if (const auto* p = event.paramsAs<HighScorePopupParams>()) params_ = *p;
   level_ = std::clamp(params_.level, 1, kLevels);
 
-  auto& view = event.view;
-  newBackdrop(view);
+  newBackdrop(event.view);
+  // The close button stands 7 units out of the panel's corner.
+  auto& view = newBandBox(event.view, kPanelH + 14, "highScorePopup");
   sheetImage(view, "HighScore", "RGBA8888", "qz_screen4_HighScore_PopUp", kPanelW, kPanelH, 512, 384);
   sheetImage(view, "HighScore", "RGBA8888", "qz_PopUp_HighScoreChart_LevelIcons", kStripW, 97, 512, kStripY);
   highlight_ = sheetImage(view, "HighScore", "RGBA8888", "qz_PopUp_HighScoreChart_IconHighlight", 115, 115, tabX(level_),

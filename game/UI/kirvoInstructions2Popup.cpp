@@ -19,9 +19,10 @@ constexpr double kBoxLeft = 512 - kPanelW / 2, kBoxTop = 384 - kPanelH / 2;
 void KirvoInstructions2Popup::create(engine::SceneEvent& event) {
   // Loaded here and kept: the run's tutorials use the same sheet.
   shared().spriteSheetController->loadBothSpriteSheets("HelpPopUp");
-  auto& view = event.view;
   const auto& texts = shared().texts;
-  newBackdrop(view);
+  newBackdrop(event.view);
+  // The close button stands 11 units out of the panel's corner.
+  auto& view = newBandBox(event.view, kPanelH + 22, "tutorialPopup");
   sheetImage(view, "HelpPopUp", "RGBA8888", "qz_screen7_HelpPopUp", kPanelW, kPanelH, 512, 384);
   auto closeButton = sheetImage(view, "HelpPopUp", "RGBA8888", "qz_screen7_PopUp_CloseButton", 42, 42,
                           kBoxLeft + kPanelW - 10, kBoxTop + 10);

@@ -2,6 +2,7 @@
 
 #include "UI/global.h"
 #include "UI/popupFrame.h"
+#include "UI/screens.h"
 #include "engine/core/Engine.h"
 #include "engine/display/DialogParts.h"
 #include "engine/scene/SceneManager.h"
@@ -61,10 +62,10 @@ void setActive(engine::DisplayObject& arrow, bool on) {
 
 void KirvoInstructionsPopup::create(engine::SceneEvent& event) {
   if (const auto* p = event.paramsAs<InstructionsPopupParams>()) params_ = *p;
-  auto& view = event.view;
   // The sheet stays loaded: the market's tutorial uses it too.
   shared().spriteSheetController->loadBothSpriteSheets("HelpPopUp");
-  newDimLayer(view, "instructionsDim");
+  newDimLayer(event.view, "instructionsDim");
+  auto& view = newBandBox(event.view, kPanelH, "instructionsPopup");
   help(view, "qz_screen7_HelpPopUp", kPanelW, kPanelH, 512, 384);
   auto close = help(view, "qz_screen7_PopUp_CloseButton", 42, 42, kLeft + kPanelW - 30, kTop + 30);
   close->name = "instructionsClose";

@@ -192,7 +192,6 @@ std::vector<std::string> kobanProductIds() { return kobanProductIds(packageIdent
 void KirvoVillageBankPopup::create(engine::SceneEvent& event) {
   if (const auto* p = event.paramsAs<BankPopupParams>()) params_ = *p;
   auto& eng = engine::current();
-  auto& view = event.view;
   const auto& texts = shared().texts;
 
   // 1-2. The store, and the handler that outlives this opening.
@@ -218,7 +217,8 @@ void KirvoVillageBankPopup::create(engine::SceneEvent& event) {
     store->init([st = state_](const engine::StoreTransaction& t) { onTransaction(st, t); });
   }
 
-  newDimLayer(view, "bankDim");
+  newDimLayer(event.view, "bankDim");
+  auto& view = newBandBox(event.view, kPanelH, "bankPopup");
   shopImage(view, "qz_screen5_StorePopUp", kPanelW, kPanelH, 512, 384);
   balance_ = text(view, "-----", 30, kPanelLeft + kPanelW - 90, kPanelTopY + 48, 1, kGold, "bankBalance");
   text(view, texts[46], 34, kPanelLeft + 40, kPanelTopY + 48, 0, kInk, "bankTitle");

@@ -51,9 +51,10 @@ const ShopDefinition kTemple{"UI/kirvoVillageTemplePopup", 36, 23, true, "qz_scr
                              MusicKeys.Temple_Backloop, false};
 
 void ShopPopup::create(engine::SceneEvent& event) {
-  auto& view = event.view;
   const auto& texts = shared().texts;
-  newBackdrop(view);
+  newBackdrop(event.view);
+  // The close button stands 11 units out of the panel's corner.
+  auto& view = newBandBox(event.view, kPanelH + 22, "shopPopup");
   sheetImage(view, "Shop", "RGBA8888", "qz_screen5_StorePopUp", kPanelW, kPanelH, 512, 384);
 
   balance_ = std::make_unique<KobanBalanceLabel>(

@@ -55,4 +55,12 @@ double fitToBand(engine::Group& g, double designHeight) {
   return s;
 }
 
+engine::Group& newBandBox(engine::Group& view, double extent, const char* name) {
+  constexpr double kRoom = 16;
+  auto box = engine::newGroup(&view);
+  box->name = name;
+  fitToBand(*box, extent + kRoom);
+  return *box;
+}
+
 }  // namespace UI

@@ -31,4 +31,9 @@ std::shared_ptr<engine::Image> sheetImage(engine::Group& into, std::string_view 
 // band of a wide screen; 1 (unchanged) where it fits already. Returns the scale.
 double fitToBand(engine::Group& g, double designHeight);
 
+// A group on top of a popup's view, fitted to the band as above with a little room to the window's edge, for
+// everything the popup shows over its dimming layer (which stays whole). `extent` is the height of what it
+// shows, close buttons that stand out of the panel included.
+engine::Group& newBandBox(engine::Group& view, double extent, const char* name);
+
 }  // namespace UI

@@ -22,6 +22,8 @@ namespace scenes::create_user {
 
 namespace {
 
+constexpr double kRandomX = 340, kSubmitX = 684;
+
 void showMessage(UI::PopupParams params) {
   engine::OverlayOptions o;
   o.effect = engine::SceneEffect::fade;
@@ -70,12 +72,14 @@ void Scene::create(engine::SceneEvent& event) {
     if (e.phase == P::ended || e.phase == P::submitted) hideKeyboard();
   });
 
-  // The field draws above everything, popups included: it steps aside while one is open.
+  // The field draws above everything, popups included: it steps aside while one is open, and its frame
+  // with it, which would otherwise stand out above the popup's panel with nothing in it.
   addFrameListener([this](const engine::FrameEvent&) {
     if (!field_.field) return;
     const bool popup = !manager().overlayName().empty();
     if (popup && field_.field->isFocused()) field_.field->blur();
     field_.field->isVisible = !popup;
+    if (field_.group) field_.group->isVisible = !popup;
   });
 
   engine::TextOptions t = engine::centredText("Enter the name of your Kirvo", G_font, 30, {1, 1, 1, 1});
@@ -84,15 +88,16 @@ void Scene::create(engine::SceneEvent& event) {
   engine::current().display().newText(&view, t)->name = "createUserTitle";
   const auto& texts = shared().texts;
 
-  // The two golden buttons answer taps on their own pictures, without a click.
-  goldenButton(view, 382, texts[textRows::kRandomName], "createUserRandom", [this] { randomName(); });
-  goldenButton(view, 642, texts[textRows::kSignUp], "createUserSubmit", [this] { submit(); });
+  // The two golden buttons answer taps on their own pictures, without a click. They stand apart so that
+  // the loading spinner, at the stage's centre, turns between them.
+  goldenButton(view, kRandomX, texts[textRows::kRandomName], "createUserRandom", [this] { randomName(); });
+  goldenButton(view, kSubmitX, texts[textRows::kSignUp], "createUserSubmit", [this] { submit(); });
 
   // The way back to an account made on another device, through the platform's game services.
   const bool android = engine::current().device().platformName == "Android";
   const int restoreRow = android ? textRows::kRestoreWithGooglePlay : textRows::kRestoreWithGameCenter;
   engine::TextOptions l = engine::centredText(texts[restoreRow], G_font, 22, {1, 0.92f, 0.6f, 1});
-  l.x = 382;
+  l.x = kRandomX;
   l.y = 462;
   auto link = engine::current().display().newText(&view, l);
   link->name = "createUserRestore";

@@ -134,10 +134,11 @@ void backdrop(cairo_t* cr, const FrameSpec& f, const Backdrop& d, Scene&& scene)
 }
 
 void splash(cairo_t* cr, const FrameSpec& f) {
-  // a large moon on the right behind the leaping figure
-  const Backdrop d{180, 2, 700, 380, 560, false, 610, hex(0x0a0f22), hex(0x6f88c0), 0.5, 71};
+  // a large moon on the right behind the leaping figure, both far enough right that the loading text, centred
+  // near the bottom of the band, stays clear of the figure however short the band of a wide screen is
+  const Backdrop d{180, 2, 770, 380, 560, false, 610, hex(0x0a0f22), hex(0x6f88c0), 0.5, 71};
   backdrop(cr, f, d, [&](Rng& rng, double W, double H) {
-    ninja(cr, 690, 400, 1.45, hex(0xcfe0ff), hex(0x05070f));
+    ninja(cr, 765, 400, 1.45, hex(0xcfe0ff), hex(0x05070f));
     Rng pr = rng.fork("petals");
     petals(cr, pr, W, H, 60, 0.9);
     Rng br = rng.fork("branch");
