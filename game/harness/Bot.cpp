@@ -10,6 +10,7 @@
 #include "anims/Hornet.h"
 #include "anims/MoonAssassin.h"
 #include "engine/core/Engine.h"
+#include "harness/Harness.h"
 #include "scenes/3_game/scene.h"
 #include "scenes/registry.h"
 
@@ -24,12 +25,54 @@ scenes::game::Run* currentRun(engine::Engine& engine) {
   return scene ? scene->run() : nullptr;
 }
 
+std::optional<ReviveAnswer> reviveAnswerFromName(std::string_view name) {
+  if (name == "none") return ReviveAnswer::none;
+  if (name == "decline") return ReviveAnswer::decline;
+  if (name == "free") return ReviveAnswer::free;
+  if (name == "paid") return ReviveAnswer::paid;
+  return std::nullopt;
+}
+
 Bot::Bot(engine::Engine& engine) : engine_(engine) {
   listener_ = engine_.frames().add(
       [this](const engine::FrameEvent&) {
+        if (answerPopups()) return;
         if (auto* run = currentRun(engine_)) play(*run);
       },
       owner_);
+}
+
+bool Bot::tapButton(const char* name) {
+  auto* o = findVisible(engine_.stage(), name);
+  if (!o) return false;
+  const auto b = o->contentBounds();
+  const double x = (b.xMin + b.xMax) / 2, y = (b.yMin + b.yMax) / 2;
+  engine_.input().inject(0, engine::TouchEvent::began, x, y, engine_.frameTimeMs());
+  lift_ = {x, y};
+  return true;
+}
+
+bool Bot::answerPopups() {
+  if (lift_) {
+    engine_.input().inject(0, engine::TouchEvent::ended, lift_->first, lift_->second, engine_.frameTimeMs());
+    lift_.reset();
+    return true;
+  }
+  if (tapButton("instructionsClose")) return true;
+  auto* scenes = engine_.scenes();
+  auto* scene = scenes ? dynamic_cast<game::Scene*>(scenes->find(scenes::kGame)) : nullptr;
+  auto* offer = scene ? scene->offer() : nullptr;
+  if (!offer || !offer->isOpen() || !scenes->overlayName().empty()) return false;
+  switch (reviveAnswer_) {
+    case ReviveAnswer::none: return false;
+    case ReviveAnswer::decline: return tapButton("reviveClose");
+    case ReviveAnswer::free: return tapButton(offer->freeNow() ? "reviveButton" : "reviveClose");
+    case ReviveAnswer::paid:
+      // A player who cannot pay (the button hidden, or the bank would open) lets the offer go.
+      if (offer->freeNow() || offer->affordable()) return tapButton("reviveButton");
+      return tapButton("reviveClose");
+  }
+  return false;
 }
 
 Bot::~Bot() { engine_.frames().removeOwner(owner_); }

@@ -1,9 +1,14 @@
 #pragma once
 // A player for tests and benches: it reads the run's state every frame and presses jump (slash, throw or the
 // shield when it holds them) as a skilled player would, so a run can be played for minutes headless. It
-// answers the jump tutorial's prompts, and it never takes a revive, so a sweep of seeds measures the levels.
+// answers the jump tutorial's prompts and closes the first-play tutorials with their close button. The
+// revive offer it answers as it is told: by default not at all (the offer runs out, so a sweep of seeds
+// measures the levels), or by declining, taking only free revives, or taking any revive it can pay for.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/FrameListeners.h"
 #include "engine/core/Owner.h"
@@ -17,6 +22,10 @@ class Run;
 
 namespace harness {
 
+enum class ReviveAnswer { none, decline, free, paid };
+// "none", "decline", "free", "paid"; nullopt for any other word.
+std::optional<ReviveAnswer> reviveAnswerFromName(std::string_view name);
+
 class Bot {
  public:
   explicit Bot(engine::Engine& engine);
@@ -27,9 +36,16 @@ class Bot {
   // One decision on this frame's state of the run (the frame listener calls it).
   void play(scenes::game::Run& run);
   std::int64_t presses() const { return presses_; }
+  void setReviveAnswer(ReviveAnswer answer) { reviveAnswer_ = answer; }
+  ReviveAnswer reviveAnswer() const { return reviveAnswer_; }
 
  private:
   void press(scenes::game::Run& run, int holdFrames);
+  // A tap on the named button as a finger gives it: down on this frame, up on the next. False when the
+  // button is not on screen.
+  bool tapButton(const char* name);
+  // The tutorials' close button and the revive offer; true when this frame went to them.
+  bool answerPopups();
   engine::Engine& engine_;
   engine::OwnerId owner_ = engine::newOwnerId();
   engine::FrameListenerId listener_ = 0;
@@ -38,6 +54,8 @@ class Bot {
   int cooldown_ = 0;
   int sinceJump_ = 1000;  // frames since the bot's last jump press
   std::int64_t presses_ = 0;
+  ReviveAnswer reviveAnswer_ = ReviveAnswer::none;
+  std::optional<std::pair<double, double>> lift_;  // a finger to lift on the next frame
 };
 
 // The run of the scene on screen, or null.

@@ -112,14 +112,16 @@ bool Harness::shot(const std::filesystem::path& png) {
 
 nlohmann::json Harness::tree() const { return app_->engine().dumpTree(); }
 
-engine::DisplayObject* Harness::find(const std::string& name) const {
+engine::DisplayObject* findVisible(engine::DisplayObject& root, const std::string& name) {
   engine::DisplayObject* found = nullptr;
   // Later in draw order is higher on the stage: the last match is the topmost.
-  walk(app_->engine().stage(), [&](engine::DisplayObject& o) {
+  walk(root, [&](engine::DisplayObject& o) {
     if (o.name == name && effectivelyVisible(o)) found = &o;
   });
   return found;
 }
+
+engine::DisplayObject* Harness::find(const std::string& name) const { return findVisible(app_->engine().stage(), name); }
 
 std::vector<std::string> Harness::visibleTexts() const {
   std::vector<std::string> out;

@@ -75,5 +75,7 @@ std::filesystem::path makeTempDir();
 
 // True when the object and all its ancestors are visible and not transparent.
 bool effectivelyVisible(const engine::DisplayObject& obj);
+// The topmost visible object of that name under root, or null.
+engine::DisplayObject* findVisible(engine::DisplayObject& root, const std::string& name);
 
 }  // namespace harness

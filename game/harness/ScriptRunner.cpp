@@ -136,8 +136,19 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
     }
     h_.frame();
   } else if (cmd == "bot") {
-    if (rest != "on" && rest != "off") return bad("bot needs on or off");
-    h_.setBot(rest == "on");
+    // `bot revive ANSWER` tells the bot how to answer the revive offer (and turns it on).
+    std::string word, answer, extra;
+    in >> word >> answer >> extra;
+    if (word == "revive") {
+      const auto a = reviveAnswerFromName(answer);
+      if (!a || !extra.empty()) return bad("bot revive needs none, decline, free or paid");
+      h_.setBot(true);
+      h_.bot()->setReviveAnswer(*a);
+    } else if (rest == "on" || rest == "off") {
+      h_.setBot(rest == "on");
+    } else {
+      return bad("bot needs on, off or revive ANSWER");
+    }
   } else if (cmd == "store") {
     // State a session needs before it starts (a balance, a counter): KEY JSON.
     std::string key;

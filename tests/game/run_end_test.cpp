@@ -491,3 +491,48 @@ TEST(RunEnd, AnUntouchedRunOfLevelFourEndsByItselfOnTheMapEachTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunBot, ClosesTheTutorialsAndAnswersTheOfferAsItIsTold) {
+  struct Case {
+    const char* name;
+    harness::ReviveAnswer answer;
+    int freeBefore;
+    std::int64_t goldBefore;
+    int freeAfter;
+    std::int64_t goldAfter;
+    int revives;  // granted before the run ends
+  };
+  const Case cases[] = {
+      {"decline", harness::ReviveAnswer::decline, 0, 0, 0, 0, 0},
+      {"free only", harness::ReviveAnswer::free, 2, 0, 3, 0, 1},
+      {"paid while it can", harness::ReviveAnswer::paid, 3, 600, 3, 100, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EndRig rig(1, [&] {
+      store::write(store::Keys.freeRevives, c.freeBefore);
+      store::write(store::Keys.gold, c.goldBefore);
+    }, true);
+    rig.h.setBot(true);
+    rig.h.bot()->setReviveAnswer(c.answer);
+    rig.h.wait(500);
+    EXPECT_TRUE(rig.overlay().empty()) << "the bot closed the tutorial";
+    int revives = 0;
+    while (revives < 3) {
+      rig.untilRunning();
+      rig.die();
+      rig.h.wait(300);
+      if (!rig.sceneOrNull() || rig.onMap()) break;
+      ++revives;
+    }
+    rig.untilMap();
+    EXPECT_EQ(revives, c.revives);
+    EXPECT_EQ(store::read(store::Keys.freeRevives), nlohmann::json(c.freeAfter));
+    EXPECT_EQ(EndRig::gold(), c.goldAfter);
+    EXPECT_EQ(EndRig::rows(), 1u);
+  }
+}
+
+}  // namespace

@@ -120,6 +120,12 @@ std::int64_t ReviveOffer::shownBalance() const { return shown_.value_or(0); }
 
 bool ReviveOffer::freeNow() const { return (s_.freeRevives ? s_.freeRevives() : 0) < kFreeRevives; }
 
+bool ReviveOffer::affordable() const {
+  const auto& r = run_.record;
+  const auto price = s_.reviveCost ? s_.reviveCost(r.reviveNumber) : std::nullopt;
+  return reviveButton->isVisible && price && *price <= r.L_coins + r.L_coinsOrig;
+}
+
 bool ReviveOffer::videoShown() const { return videoButton->isVisible; }
 
 void ReviveOffer::reset() {

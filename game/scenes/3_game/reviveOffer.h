@@ -89,6 +89,8 @@ class ReviveOffer {
   std::int64_t ticks = 0;  // ticks of the open offer, for tests and the bot
   bool videoShown() const;
   bool freeNow() const;
+  // A paid revive the stored balance and the run's kobans cover now.
+  bool affordable() const;
   std::shared_ptr<engine::Group> group;
   std::shared_ptr<engine::Text> coins2Text, coinsTextA, videoText, title;
   std::shared_ptr<engine::widget::Button> reviveButton, videoButton;
