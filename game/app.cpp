@@ -10,6 +10,8 @@
 #include <cstring>
 
 #include "desktopServices.h"
+#include "scenes/2_menu_main/scene.h"
+#include "scripts/chartboost_interstitials.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/SecureRandom.h"
 #include "engine/services/DesktopGameServices.h"
@@ -88,6 +90,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
     throw;
   }
   scenes::registerAll(*engine_->scenes());
+  // The level map's advert after every second run comes from the advert module.
+  scenes::menu_main::setShowAd([] { scripts::chartboost_interstitials::showAd(); });
   startup::main_(options_.launch);
   // As on a phone, the application's start is reported once the entry module has run.
   engine_->timers().performWithDelay(0, [] { engine::current().systemEvents().dispatch("applicationStart"); });

@@ -360,8 +360,15 @@ void KirvoKobansPurchasedPopup::create(engine::SceneEvent& event) {
   PopupParams params;
   if (const auto* p = event.paramsAs<PopupParams>()) params = *p;
   PopupFrame frame = buildPopupFrame(event.view, params.title, params.message, kMessagePanelHeight);
-  auto icon = shopImage(event.view, "qz_screen5_StorePopUp_KobanIcon", 70, 70, 512, kPanelTop + 200);
-  if (icon) icon->name = "kobansPurchasedIcon";
+  // Between the message's last line and the button, whatever the message's length in each language; a
+  // narrow gap gets a smaller icon, and one too narrow none, rather than an icon over the text.
+  const double messageBottom = frame.message ? frame.message->contentBounds().yMax : kPanelTop + 160;
+  const double buttonTop = frame.buttonY() - kTextButtonHeight / 2;
+  const double side = std::min(buttonTop - messageBottom - 8, 70.0);
+  if (side >= 20) {
+    auto icon = shopImage(event.view, "qz_screen5_StorePopUp_KobanIcon", side, side, 512, (messageBottom + buttonTop) / 2);
+    if (icon) icon->name = "kobansPurchasedIcon";
+  }
   if (params.buttonText) {
     newTextButton(event.view, 512, frame.buttonY(), *params.buttonText, "kobansPurchasedButton", [this] { close(); });
   } else {

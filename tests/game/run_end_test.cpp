@@ -536,3 +536,23 @@ TEST(RunBot, ClosesTheTutorialsAndAnswersTheOfferAsItIsTold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunEnd, EverySecondGameOverShowsAnInterstitialOverTheMap) {
+  for (int before : {0, 1}) {
+    SCOPED_TRACE("games since the last advert: " + std::to_string(before));
+    EndRig rig(4, [&] { store::write(store::Keys.gamesSinceAd, before); });
+    rig.untilRunning();
+    rig.net->setLoaded(ads::kNetworkA, engine::AdKind::interstitial, ads::kPlaceLevelComplete, true);
+    rig.die();
+    rig.touch("reviveClose");
+    rig.untilMap();
+    rig.h.wait(500);
+    int shown = 0;
+    for (const auto& c : rig.net->calls) shown += c.name == "showInterstitial";
+    EXPECT_EQ(shown, before == 1 ? 1 : 0);
+  }
+}
+
+}  // namespace

@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "UI/kirvoVillageBankPopup.h"
+#include "UI/popupParams.h"
+#include "UI/screens.h"
+#include "scenes/registry.h"
 #include "engine/core/Log.h"
 #include "engine/display/Text.h"
 #include "engine/services/Analytics.h"
@@ -297,6 +300,33 @@ TEST(Bank, NoStoreSaysSoAndShowsNoPacks) {
   const auto texts = rig.h.visibleTexts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Notice"), texts.end());
   EXPECT_NE(rig.eng().stage().findByName("bankBalance"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KobansPurchased, TheIconStandsBetweenTheMessageAndTheButtonWhateverTheMessagesLength) {
+  const std::string texts[] = {"Short.", "Your kobans have been added to your purse. Spend them well!",
+                               "A very long message that a translation might give, running over three or even "
+                               "four lines of the confirmation's panel before it is done."};
+  for (const auto& message : texts) {
+    SCOPED_TRACE(message);
+    qvtest::UiRig rig;
+    UI::openModal(scenes::kKobansPurchasedPopup,
+                  UI::PopupParams{.title = "Kobans", .message = message, .buttonText = std::string("OK")});
+    rig.h.wait(300);
+    auto* icon = rig.h.find("kobansPurchasedIcon");
+    auto* text = rig.h.find("popupMessage");
+    auto* button = rig.h.find("kobansPurchasedButton");
+    ASSERT_TRUE(text && button);
+    if (!icon) {
+      EXPECT_LT(button->contentBounds().yMin - text->contentBounds().yMax, 28) << "room for the icon, but none";
+      continue;
+    }
+    EXPECT_GE(icon->contentBounds().yMin, text->contentBounds().yMax) << "the icon is over the message";
+    EXPECT_LE(icon->contentBounds().yMax, button->contentBounds().yMin) << "the icon is over the button";
+  }
 }
 
 }  // namespace
