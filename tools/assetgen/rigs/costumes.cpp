@@ -262,15 +262,14 @@ void ninjaHead(cairo_t* cr, const Cloth& c, bool front, bool eyesShut, double w,
   for (int e = 0; e < 2; ++e) {
     const double ex = front ? cx + (e ? 0.33 : -0.33) * r : cx + r * (0.3 + e * 0.42), ey = cy + r * 0.22;
     if (eyesShut) {
-      // Closed lids: a curve sagging under where the eye was, the brow dropped towards it.
-      cairo_move_to(cr, ex - r * 0.12, ey - r * 0.02);
-      cairo_curve_to(cr, ex - r * 0.06, ey + r * 0.08, ex + r * 0.06, ey + r * 0.08, ex + r * 0.12, ey - r * 0.02);
+      // Closed lids: a thin line sagging where the eye was, with a lash at its outer end.
+      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+      cairo_move_to(cr, ex - r * 0.13, ey);
+      cairo_curve_to(cr, ex - r * 0.06, ey + r * 0.1, ex + r * 0.06, ey + r * 0.1, ex + r * 0.13, ey);
+      cairo_move_to(cr, ex + r * 0.11, ey + r * 0.03);
+      cairo_line_to(cr, ex + r * 0.17, ey + r * 0.09);
       setRgb(cr, moon ? hex(0x8a6a9a) : pal::ink);
-      cairo_set_line_width(cr, ol * 1.1);
-      cairo_stroke(cr);
-      cairo_move_to(cr, ex - r * 0.14, ey - r * 0.13);
-      cairo_line_to(cr, ex + r * 0.12, ey - r * 0.1);
-      cairo_set_line_width(cr, ol * 0.9);
+      cairo_set_line_width(cr, ol * 0.75);
       cairo_stroke(cr);
       continue;
     }
