@@ -93,6 +93,10 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
   } else if (cmd == "tapname") {
     if (rest.empty()) return bad("tapname needs a NAME");
     if (!h_.tapName(rest)) return bad("no visible display object named '" + rest + "'");
+  } else if (cmd == "expect") {
+    // What must be on screen at this point of a session; the replay stops when it is not.
+    if (rest.empty()) return bad("expect needs a NAME");
+    if (!h_.find(rest)) return bad("expected a visible display object named '" + rest + "'");
   } else if (cmd == "tapif") {
     // For what may or may not be on screen (a popup of a first visit): taps it when it is there.
     if (rest.empty()) return bad("tapif needs a NAME");

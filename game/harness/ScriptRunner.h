@@ -2,7 +2,8 @@
 // Replays a small script of waits and touches against a Harness, saving screenshots.
 //
 // One command a line; '#' starts a comment:
-//   wait MS  |  tap X Y  |  press X Y  |  move X Y  |  release X Y  |  tapname NAME
+//   wait MS  |  tap X Y  |  press X Y  |  move X Y  |  release X Y  |  tapname NAME  |  tapif NAME
+//   expect NAME   (stops the replay when no visible object has that name)
 //   type TEXT  |  key NAME  |  shot NAME  |  popup connectivityError  |  popup connectivityRetry
 //   bot on  |  bot off   (the player bot plays the run on screen)
 //   popup bank | kobansPurchased | instructions1 | instructions3 | instructions4

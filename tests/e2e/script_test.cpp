@@ -57,6 +57,7 @@ TEST_F(ScriptFixture, StopsWithTheLineOfABadCommand) {
       {"tap 10\n", 1, "tap needs X Y"},
       {"wait soon\n", 1, "wait needs"},
       {"tapname nothingHere\n", 1, "no visible display object named 'nothingHere'"},
+      {"wait 900\nexpect createUserSubmit\nexpect deadTitle\n", 3, "expected a visible display object named 'deadTitle'"},
       {"shot ../escape\n", 1, "shot needs a NAME"},
       {"popup market\n", 1, "popup needs connectivityError, connectivityRetry, bank"},
       {"advert banner\n", 1, "advert needs interstitial or video"},

@@ -160,8 +160,13 @@ void Scene::submit() {
 
 std::int64_t Scene::nowSeconds() {
   auto& e = engine::current();
-  // A scripted run keeps its own time, so that its names come out the same at every replay.
-  if (e.manualClock()) return kScriptedEpoch + static_cast<std::int64_t>(e.frameTimeMs() / 1000);
+  // A scripted run keeps its own time, so that its names come out the same at every replay of one seed. Each
+  // seed's clock starts a second after the one before: replays with other seeds against one backend draw
+  // other names, which it would refuse as taken.
+  if (e.manualClock()) {
+    const auto seedSeconds = static_cast<std::int64_t>(e.options().seed % kScriptedSeedSeconds);
+    return kScriptedEpoch + seedSeconds + static_cast<std::int64_t>(e.frameTimeMs() / 1000);
+  }
   return static_cast<std::int64_t>(std::time(nullptr));
 }
 

@@ -14,6 +14,8 @@ namespace scenes::create_user {
 inline constexpr std::size_t kMaxNameBytes = 30;
 // What a scripted (manual-clock) run counts its seconds from when seeding the name draws.
 inline constexpr std::int64_t kScriptedEpoch = 1700000000;
+// The seed moves that start by its remainder of this many seconds.
+inline constexpr std::uint64_t kScriptedSeedSeconds = 1000000000;
 
 // Takes the keyboard focus away; true.
 bool hideKeyboard();
