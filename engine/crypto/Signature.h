@@ -1,6 +1,7 @@
 #pragma once
 // Ed25519 signatures, as the platform services use them to vouch for what they hand the app (a store's
-// receipt). Keys are settings: base64 of the 32 raw key bytes, or PEM text. Nothing here logs a key.
+// receipt). Keys are settings: base64 (engine/crypto/Base64.h) of the 32 raw key bytes,
+// or PEM text. Nothing here logs a key.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,9 +14,5 @@ std::optional<std::string> signEd25519(std::string_view privateKey, std::string_
 
 // True only when signature (base64) is a valid signature of message under the public key.
 bool verifyEd25519(std::string_view publicKey, std::string_view message, std::string_view signature);
-
-// Base64 (standard alphabet, padded) of bytes, and back; absent for text that is not base64.
-std::string base64Encode(std::string_view bytes);
-std::optional<std::string> base64Decode(std::string_view text);
 
 }  // namespace engine::crypto

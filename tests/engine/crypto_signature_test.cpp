@@ -26,6 +26,21 @@ nlohmann::json devKeys() {
   return nlohmann::json::parse(text.str())["gameServices"];
 }
 
+// Keys, signatures and enciphered values all pass through this one base64; a lax decoding would let an
+// altered text stand for the same bytes.
+TEST(Base64, RoundTripsEveryTailLengthAndRefusesAnyOtherText) {
+  for (const std::string& text : {std::string("a"), std::string("ab"), std::string("abc"), std::string("abcd"), std::string("\0\xff\x80", 3)}) {
+    SCOPED_TRACE(text);
+    const engine::crypto::Bytes bytes(text.begin(), text.end());
+    EXPECT_EQ(engine::crypto::fromBase64(engine::crypto::toBase64(bytes)), bytes);
+  }
+  EXPECT_EQ(engine::crypto::toBase64({'a', 'b'}), "YWI=");
+  for (const char* text : {"", "abc", "!!!!", "YW I", "YWI", "=YWI", "Y=WI", "YWJ=", "YR==", "YQ==YQ=="}) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(engine::crypto::fromBase64(text));
+  }
+}
+
 TEST(Signature, ASignatureVerifiesUnderItsPublicKeyAndNothingAltered) {
   const auto keys = devKeys();
   for (const char* form : {"developmentPrivateKey", "developmentPrivateKeyPem"}) {

@@ -277,8 +277,6 @@ TEST(Signature, SignsAndChecksWithRawOrPemKeys) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(crypto::verifyEd25519(c.key, c.message, c.signature), c.valid);
   }
-  EXPECT_EQ(crypto::base64Decode(crypto::base64Encode("ab")), std::optional<std::string>("ab"));
-  EXPECT_FALSE(crypto::base64Decode("abc"));
 }
 
 TEST_F(StoreTest, AStoreGoneWithItsDialogOpenTakesTheDialogAndAnswersAlong) {
