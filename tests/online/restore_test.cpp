@@ -21,9 +21,7 @@ std::string storedText(harness::Harness& h, std::string_view key) {
   return v && v->is_string() ? v->get<std::string>() : std::string();
 }
 
-// Disabled: against the live backend the second device is told no account is linked to its player, so the
-// link or the player's identity does not survive the move yet. Kept so that the fix has its check.
-TEST_F(Restore, DISABLED_ALinkedPlayerGetsTheAccountBackOnANewDeviceAndAStrangerIsRefused) {
+TEST_F(Restore, ALinkedPlayerGetsTheAccountBackOnANewDeviceAndAStrangerIsRefused) {
   ASSERT_TRUE(std::getenv("QUORVEL_GAME_SERVICES_SIGNING_KEY")) << "backend/run gives the development signing key";
   std::string objectId, name = randomPlayerName();
   {
@@ -33,6 +31,10 @@ TEST_F(Restore, DISABLED_ALinkedPlayerGetsTheAccountBackOnANewDeviceAndAStranger
     objectId = storedText(device->harness(), store::Keys.id);
     gsc::loginIfRequired();
     ASSERT_TRUE(device->pumpUntil([] { return gsc::isConnected(); }));
+    // Connected comes with the sign-in; the link goes out a step later, once the player has loaded, and
+    // that step stores the silent sign-in. Only then is there a request to wait for.
+    auto& h = device->harness();
+    ASSERT_TRUE(device->pumpUntil([&] { return h.stored(store::Keys.gpgsAutoConnect) == nlohmann::json(true); }));
     ASSERT_TRUE(device->settle());  // the link has gone out and been answered
   }
   // The game-services player lives with the platform, not with the game: the new device has it too.
