@@ -56,4 +56,37 @@ SDL_Surface* FontRegistry::renderWhite(const std::string& name, int pixelSize, c
   return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapPx > 0 ? wrapPx : 0));
 }
 
+namespace {
+
+// The code point at s[i], advancing i; U+FFFD for a malformed or cut sequence (one byte is skipped).
+char32_t nextCodePoint(std::string_view s, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(s[i++]);
+  if (lead < 0x80) return lead;
+  const int extra = lead >= 0xF0 && lead < 0xF8 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+  if (extra < 0 || i + static_cast<std::size_t>(extra) > s.size()) return 0xFFFD;
+  char32_t c = lead & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
+    if ((b & 0xC0) != 0x80) return 0xFFFD;
+    c = (c << 6) | (b & 0x3F);
+  }
+  i += static_cast<std::size_t>(extra);
+  return c;
+}
+
+}  // namespace
+
+std::u32string FontRegistry::missingGlyphs(const std::string& name, std::string_view text) {
+  TTF_Font* font = open(name, 16);
+  std::u32string missing;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = nextCodePoint(text, i);
+    if (c == '\n' || c == '\r' || c == '\t') continue;
+    if ((!font || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) && missing.find(c) == std::u32string::npos) {
+      missing.push_back(c);
+    }
+  }
+  return missing;
+}
+
 }  // namespace engine

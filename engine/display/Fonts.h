@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -40,6 +41,10 @@ class FontRegistry {
   // the surface; null for empty text or no font.
   SDL_Surface* renderWhite(const std::string& name, int pixelSize, const std::string& text, int wrapPx,
                            TextAlign align);
+  // The characters of UTF-8 text that the face of name cannot draw (it would draw a box or nothing),
+  // each once, in order of appearance; every character when the face does not open. Line breaks and
+  // tabs need no glyph; a malformed byte counts as U+FFFD.
+  std::u32string missingGlyphs(const std::string& name, std::string_view text);
 
  private:
   struct Face {

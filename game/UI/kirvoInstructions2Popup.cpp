@@ -31,8 +31,9 @@ void KirvoInstructions2Popup::create(engine::SceneEvent& event) {
 
   newLabel(view, texts[57], 512, kBoxTop + 42, {.font = G_fontKirvo, .size = 36, .color = kInk, .maxWidth = 760},
            "tutorialTitle");
-  auto body = newLabel(view, texts[58], 512, kBoxTop + 70,
-                       {.font = G_font, .size = 22, .color = kInk, .wrap = 780, .maxHeight = 62, .minSize = 14},
+  // Between the title's band (down to 82 below the panel's top) and the picture, clear of both.
+  auto body = newLabel(view, texts[58], 512, kBoxTop + 86,
+                       {.font = G_font, .size = 22, .color = kInk, .wrap = 740, .maxHeight = 54, .minSize = 14},
                        "tutorialText");
   body->anchorY = 0;
   // Over the picture's upper part, one label above each of its three scenes.

@@ -17,7 +17,10 @@ namespace {
 constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 constexpr double kHeight = 352;
 constexpr double kLeftHalfX = 512 - kPanelWidth / 4, kRightHalfX = 512 + kPanelWidth / 4;
-constexpr double kHalfText = kPanelWidth / 2 - 40;
+// The rate popup's texts keep clear of the frame on the left (its border is some 30 units thick) and of
+// the picture on the right.
+constexpr double kRateTextX = kLeftHalfX + 12;
+constexpr double kRateText = kPanelWidth / 2 - 76;
 
 void closeOverlay(bool& closing, engine::SceneManager& manager, const PopupParams& params) {
   if (closing) return;
@@ -38,10 +41,10 @@ void KirvoRatePopup::create(engine::SceneEvent& event) {
   panel->name = "popupPanel";
   view.insert(panel);
   sheetImage(view, "Main", "RGBA8888", "qz_PopUp_Raiting_bg", 268, 310, kRightHalfX, kPanelTop + kHeight / 2);
-  newLabel(view, params_.title, kLeftHalfX, kPanelTop + 52,
-           {.font = G_fontKirvo, .size = 32, .color = kInk, .maxWidth = kHalfText}, "rateTitle");
-  auto message = newLabel(view, params_.message, kLeftHalfX, kPanelTop + 84,
-                          {.font = G_font, .size = 22, .color = kInk, .wrap = kHalfText, .maxHeight = 180, .minSize = 12},
+  newLabel(view, params_.title, kRateTextX, kPanelTop + 52,
+           {.font = G_fontKirvo, .size = 32, .color = kInk, .maxWidth = kRateText}, "rateTitle");
+  auto message = newLabel(view, params_.message, kRateTextX, kPanelTop + 84,
+                          {.font = G_font, .size = 22, .color = kInk, .wrap = kRateText, .maxHeight = 180, .minSize = 12},
                           "rateMessage");
   message->anchorY = 0;
   const double buttonY = kPanelTop + kHeight - 62;

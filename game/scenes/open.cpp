@@ -76,6 +76,12 @@ std::map<std::string, std::function<std::any()>>& table() {
          const auto& tx = shared().texts;
          return std::any(UI::PopupParams{.title = tx[111], .message = tx[112], .buttonText = tx[113]});
        }},
+      // As the bank opens it after a purchase; without a button it would close itself at once.
+      {scenes::kKobansPurchasedPopup,
+       [] {
+         const auto& tx = shared().texts;
+         return std::any(UI::PopupParams{.title = tx[82], .message = tx[83], .buttonText = tx[84]});
+       }},
       {scenes::kWelcomePopup,
        [] { return std::any(UI::PopupParams{.title = shared().texts[134], .message = shared().texts[133]}); }},
       {scenes::kRatePopup,

@@ -49,6 +49,15 @@ class Texts : public ::testing::Test {
   std::shared_ptr<Group> root = newGroup();
 };
 
+// What a screen checks before it trusts a translation: each character the face lacks, once.
+TEST_F(Texts, MissingGlyphsNamesEachCharacterTheFaceCannotDrawOnce) {
+  EXPECT_EQ(display.fonts().missingGlyphs("Serif", "Quorvel Жук 漢字\n\t«»"), U"");
+  // Devanagari and an emoji are outside the CJK face; the line break needs no glyph.
+  EXPECT_EQ(display.fonts().missingGlyphs("Serif", "a\u0905b\u0905\n\U0001F600"), U"\u0905\U0001F600");
+  // No such face and no fallback: nothing can be drawn.
+  EXPECT_EQ(display.fonts().missingGlyphs("Nowhere", "ab a"), U"ab ");
+}
+
 TEST_F(Texts, LatinCyrillicAndCjkRenderInOneFaceInsideTheBox) {
   TTF_Font* f = display.fonts().open("Serif", 24);
   ASSERT_TRUE(f);
