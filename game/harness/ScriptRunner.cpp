@@ -186,6 +186,12 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
                                                 .level = static_cast<int>(level),
                                                 .gold = coins});
     scripts::achievements::checkAfterLevelComplete(static_cast<int>(level), score, coins, hornets);
+  } else if (cmd == "push") {
+    // A push message arriving now, as the platform hands it over: its custom data.
+    auto j = nlohmann::json::parse(rest, nullptr, false);
+    if (!j.is_object()) return bad("push needs a JSON object (the message's custom data)");
+    h_.engine().push().deliver({.type = "remote", .custom = std::move(j), .token = {}});
+    h_.frame();
   } else if (cmd == "open") {
     // A screen (scenes/...) or a popup over the current one, by path, without params.
     auto* scenes = h_.engine().scenes();

@@ -61,6 +61,7 @@ TEST_F(ScriptFixture, StopsWithTheLineOfABadCommand) {
       {"shot ../escape\n", 1, "shot needs a NAME"},
       {"popup market\n", 1, "popup needs connectivityError, connectivityRetry, bank"},
       {"advert banner\n", 1, "advert needs interstitial or video"},
+      {"wait 10\npush [\"done\"]\n", 2, "push needs a JSON object"},
   };
   for (const auto& c : cases) {
     harness::Harness h(opts());

@@ -250,6 +250,20 @@ void paintTabStrip(cairo_t* cr, const FrameSpec& f) {
       cairo_stroke(cr);
     }
   }
+  // Each well shows its level dimmed, so every tab can be told apart; the selected tab's own icon is
+  // drawn over its well at full strength. Centres as the chart places the tab icons.
+  const int sizes[5][2] = {{107, 97}, {134, 97}, {102, 97}, {74, 91}, {137, 97}};
+  for (int i = 0; i < 5; ++i) {
+    const FrameSpec icon{"", "", "qz_PopUp_HighScoreChart_Level" + std::to_string(i + 1) + "_Icon", sizes[i][0],
+                         sizes[i][1]};
+    cairo_save(cr);
+    cairo_translate(cr, b.w / 5 * (i + 0.5) - icon.width / 2.0, b.h / 2 - icon.height / 2.0);
+    cairo_push_group(cr);
+    paintLevelIcon(cr, icon);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, 0.45);
+    cairo_restore(cr);
+  }
 }
 
 void paintTabHighlight(cairo_t* cr, const FrameSpec& f) {
