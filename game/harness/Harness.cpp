@@ -5,6 +5,7 @@
 #include "engine/display/Group.h"
 #include "engine/display/Text.h"
 #include "scenes/3_game/scene.h"
+#include "scenes/registry.h"
 #include "scripts/localStorage.h"
 
 namespace harness {
@@ -154,6 +155,15 @@ nlohmann::json Harness::state() {
     j["heroX"] = run->heroX();
     j["heroY"] = run->heroY();
     j["speed"] = run->levelSpeed;
+    j["reviveNumber"] = run->record.reviveNumber;
+    j["reviveTimer"] = run->record.reviveTimer;
+    j["revivalChoosen"] = run->record.revivalChoosen;
+    j["reviveTimerPause"] = run->record.reviveTimerPause;
+    if (auto* scene = dynamic_cast<scenes::game::Scene*>(scenes->find(scenes::kGame)); scene && scene->offer()) {
+      j["offerOpen"] = scene->offer()->isOpen();
+      j["offerTicking"] = scene->offer()->ticking();
+      j["paused"] = scene->paused();
+    }
   }
   return j;
 }

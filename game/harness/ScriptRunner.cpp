@@ -84,6 +84,14 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
     std::string extra;
     if (!(in >> ms) || (in >> extra) || ms < 0) return bad("wait needs one duration in ms");
     waitFrames(h_, ms);
+  } else if (cmd == "waitfor") {
+    // Until the named object shows (a popup, the revive offer), at most MS of game time.
+    std::string name, extra;
+    double ms = -1;
+    if (!(in >> name >> ms) || (in >> extra) || ms < 0) return bad("waitfor needs NAME and at most how many ms");
+    double waited = 0;
+    for (; !h_.find(name) && waited < ms; waited += 1000.0 / engine::kFramesPerSecond) waitFrames(h_, 1000.0 / engine::kFramesPerSecond);
+    if (!h_.find(name)) return bad("'" + name + "' did not show within " + std::to_string(static_cast<long long>(ms)) + " ms");
   } else if (cmd == "tap" || cmd == "press" || cmd == "move" || cmd == "release") {
     if (!twoNumbers(in, x, y)) return bad(cmd + " needs X Y in content units");
     if (cmd == "tap") h_.tap(x, y);

@@ -425,8 +425,15 @@ TEST(RunPause, StopsEverythingAndResumesExactlyAfterACountdown) {
 TEST(RunPause, PausingHoldsTheReviveOffersTick) {
   EndRig rig(2);
   rig.untilRunning();
+  // A pause and continue while running leaves no hold on a later offer.
+  ASSERT_TRUE(rig.h.tapName("pauseButton"));
+  rig.h.wait(300);
+  ASSERT_TRUE(rig.h.tapName("pauseContinue"));
+  rig.h.wait(300);
+  rig.untilRunning();
   rig.die();
   ASSERT_TRUE(rig.offer().isOpen());
+  EXPECT_TRUE(rig.offer().ticking());
   rig.h.wait(300);
   rig.scene().pauseRun();
   EXPECT_FALSE(rig.offer().ticking());

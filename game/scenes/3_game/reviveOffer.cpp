@@ -21,8 +21,8 @@ constexpr double kTop = 384 - kHPocket / 2;
 constexpr double kLeftX = 512 - 140, kRightX = 512 + 140;
 constexpr double kPocketY = kTop + kHNoPocket + 26;
 constexpr double kButtonW = 226, kButtonH = 57.5;
-// The dying pose's own scale in the offer (its skeleton is drawn small for it).
-constexpr double kDyingScale = 1.2;
+// The dying pose's scale in the offer: it fills the left half of the panel.
+constexpr double kDyingScale = 0.75;
 // Texts on the parchment.
 constexpr engine::Color kInk{0.36f, 0.2f, 0.1f, 1};
 }  // namespace
@@ -221,6 +221,8 @@ void ReviveOffer::resumeTick() {
 void ReviveOffer::tick() {
   if (!open_ || paused_) return;
   ++ticks;
+  // Above the level's foregrounds, which the run's last step stacked on top.
+  group->toFront();
   auto& r = run_.record;
   if (!r.reviveTimerPause) {
     if (run_.dyingClip) run_.dyingClip->setTime(0.02);

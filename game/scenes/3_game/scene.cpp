@@ -309,10 +309,12 @@ void Scene::restartRun() {
 void Scene::resumeRun() {
   if (ended_ || !run_) return;
   paused_ = false;
-  // Paused over the offer, the offer's countdown goes on; otherwise the run, after a fresh countdown.
-  if (offer_ && offer_->isOpen()) {
+  // Paused over the offer, the offer's countdown goes on; otherwise the run, after a fresh countdown. The
+  // offer's hold ends either way, or the next death's offer would never count down.
+  const bool overOffer = offer_ && offer_->isOpen();
+  if (offer_) offer_->resumeTick();
+  if (overOffer) {
     if (auto* audio = shared().audioController.get()) audio->resume();
-    offer_->resumeTick();
     return;
   }
   run_->resumeRun();
