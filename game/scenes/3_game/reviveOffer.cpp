@@ -5,6 +5,7 @@
 #include "UI/global.h"
 #include "UI/popupFrame.h"
 #include "UI/popupParts.h"
+#include "UI/screens.h"
 #include "anims/HeroAnimation.h"
 #include "engine/display/Display.h"
 #include "engine/skeleton/SkeletonView.h"
@@ -44,13 +45,18 @@ void ReviveOffer::build() {
   auto dim = engine::newRect(&g, 512, 384, 1024, 768);
   dim->name = "reviveDim";
   dim->fill = {0, 0, 0, 0.7f};
+  // The panel and its parts, scaled to fit the visible band of a wide screen; the dim covers the stage.
+  panel_ = std::make_shared<engine::Group>();
+  panel_->name = "revivePanel";
+  g.insert(panel_);
+  auto& p = *panel_;
   auto image = [&](std::string_view sheet, const char* frame, double w, double h, double x, double y) {
     auto i = s_.image(sheet, "RGBA8888", frame, w, h);
     if (!i) return i;
     i->name = frame;
     i->x = x;
     i->y = y;
-    g.insert(i);
+    p.insert(i);
     return i;
   };
   reviveBack_ = image("Game", "qz_PopUp_withPocket", kW, kHPocket, 512, kTop + kHPocket / 2);
@@ -60,15 +66,15 @@ void ReviveOffer::build() {
   image("Game", "qz_screen5_StorePopUp_Revive_PowerIcon_2", 110, 120, kRightX, kTop + 150);
 
   const std::string font = G_font;
-  title = UI::newLabel(g, s_.text(96), 512 - kW / 2 + 30, kTop + 40,
+  title = UI::newLabel(p, s_.text(96), 512 - kW / 2 + 30, kTop + 40,
                        {.font = font, .size = 30, .color = kInk, .align = engine::TextAlign::left, .maxWidth = 300},
                        "reviveTitle");
-  coins2Text = UI::newLabel(g, "-----", 512 + kW / 2 - 60, kTop + 40,
+  coins2Text = UI::newLabel(p, "-----", 512 + kW / 2 - 60, kTop + 40,
                             {.font = font, .size = 26, .color = kInk, .align = engine::TextAlign::right},
                             "coins2Text");
   coinSurround2_ = image("Main", "qz_PopUp_KobanIcon_PlayerKobanAmount", 40, 40, 0, kTop + 40);
   coinSurroundA_ = image("Main", "qz_PopUp_KobanIcon_ItemCost", 36, 35, kRightX - 45, kTop + 248);
-  coinsTextA = UI::newLabel(g, "", kRightX - 20, kTop + 248,
+  coinsTextA = UI::newLabel(p, "", kRightX - 20, kTop + 248,
                             {.font = font, .size = 28, .color = kInk, .align = engine::TextAlign::left,
                              .maxWidth = 200},
                             "coinsTextA");
@@ -87,12 +93,12 @@ void ReviveOffer::build() {
     o.onPress = [this, alive, act](const engine::widget::ButtonEvent&) {
       if (auto a = alive.lock(); a && *a) (this->*act)();
     };
-    return engine::widget::newButton(&g, o);
+    return engine::widget::newButton(&p, o);
   };
   reviveButton = button("submit_button.png", "reviveButton", kRightX, kTop + 310, &ReviveOffer::reviveTouch);
   reviveBackVideo_ = image("Game", "qz_PopUp_PowerIcon_Revive_forPocket", 60, 60, 512 - kW / 2 + 55, kPocketY);
-  videoText = UI::newLabel(g, s_.text(146), 512 - kW / 2 + 95, kPocketY,
-                           {.font = font, .size = 20, .color = kInk, .align = engine::TextAlign::left, .maxWidth = 200},
+  videoText = UI::newLabel(p, s_.text(146), 512 - kW / 2 + 95, kPocketY,
+                           {.font = font, .size = 20, .color = {1, 1, 1, 1}, .align = engine::TextAlign::left, .maxWidth = 200},
                            "videoText");
   videoButton = button("submit_button4.png", "videoButton", kRightX, kPocketY, &ReviveOffer::videoTouch);
   videoButton->setLabel(s_.text(144));
@@ -105,8 +111,9 @@ void ReviveOffer::build() {
       if (auto a = alive.lock(); a && *a) closeTap();
       return true;
     });
-    closeButton = G_makeButtonTouchable(close, g);
+    closeButton = G_makeButtonTouchable(close, p);
   }
+  UI::fitToBand(p, kHPocket + 24);
   showBalance(s_.gold ? s_.gold() : std::nullopt);
 }
 
@@ -180,7 +187,7 @@ bool ReviveOffer::open() {
     if (*c) (*c)->pause();
   if (auto& d = run_.dyingClip; d && d->skeleton) {
     auto sk = d->skeleton->group();
-    group->insert(sk);
+    panel_->insert(sk);
     if (closeButton) closeButton->toFront();
     sk->x = kLeftX;
     sk->y = kTop + 290;

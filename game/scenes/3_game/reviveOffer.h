@@ -116,7 +116,7 @@ class ReviveOffer {
   engine::TimerId tick_ = 0;
   std::optional<std::int64_t> shown_;  // the number coins2Text shows
   std::shared_ptr<engine::Image> reviveBack_, reviveBackNP_, reviveBackVideo_, coinSurround2_, coinSurroundA_;
-  std::shared_ptr<engine::DisplayObject> dyingParent_;
+  std::shared_ptr<engine::Group> panel_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

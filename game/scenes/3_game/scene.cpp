@@ -178,6 +178,10 @@ bool Scene::openTutorial() {
     // Stored first: leaving the app while it shows does not bring it back.
     store::write(t.key, true);
     run_->pauseRun();
+    // Under the tutorial the runner stands where the countdown will show him, not where the clips were made.
+    G_RunX = run_->heroX();
+    G_RunY = run_->heroY();
+    if (run_->runClip) run_->runClip->pauseDontHide();
     paused_ = true;
     if (UI::openModal(t.path, UI::InstructionsPopupParams{.onSubmitCallback = [this] { resumeRun(); }})) return true;
     paused_ = false;
