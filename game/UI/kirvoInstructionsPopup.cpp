@@ -2,6 +2,7 @@
 
 #include "UI/global.h"
 #include "UI/popupFrame.h"
+#include "UI/popupParts.h"
 #include "UI/screens.h"
 #include "engine/core/Engine.h"
 #include "engine/display/DialogParts.h"
@@ -39,8 +40,10 @@ std::shared_ptr<engine::DisplayObject> help(engine::Group& into, const char* fra
   return img;
 }
 
+// `room`: the height the text has before the next picture; its font shrinks until it fits there (longer
+// languages wrap to more lines, which the picture would hide).
 void text(engine::Group& into, int row, const char* font, double size, double x, double y, double anchorX,
-          const char* name, double width = kTextWidth) {
+          const char* name, double width = kTextWidth, double room = 0) {
   engine::TextOptions t = engine::centredText(shared().texts[row], font, size, kInk);
   t.x = x;
   t.y = y;
@@ -51,6 +54,7 @@ void text(engine::Group& into, int row, const char* font, double size, double x,
   txt->x = x;
   txt->y = y;
   txt->name = name;
+  if (room > 0) fitText(*txt, {.maxHeight = room});
 }
 
 void setActive(engine::DisplayObject& arrow, bool on) {
@@ -108,22 +112,24 @@ void KirvoInstructionsPopup::create(engine::SceneEvent& event) {
 
 void KirvoInstructionsPopup::buildPage1(engine::Group& layer) {
   text(layer, 48, G_fontKirvo.c_str(), 34, 512, kTop + 28, 0.5, "instructionsTitle");
-  text(layer, 49, G_font.c_str(), 22, 512, kTop + 78, 0.5, "instructionsText");
+  text(layer, 49, G_font.c_str(), 22, 512, kTop + 78, 0.5, "instructionsText", kTextWidth, 32);
   help(layer, "qz_screen7_HelpPopUp_Jump1", 627.5, 136, 512, kTop + 178);
-  text(layer, 50, G_font.c_str(), 22, 512, kTop + 250, 0.5, "instructionsText");
+  text(layer, 50, G_font.c_str(), 22, 512, kTop + 250, 0.5, "instructionsText", kTextWidth, 34);
   help(layer, "qz_screen7_HelpPopUp_Jump2", 627.5, 120, 512, kTop + 344);
   help(layer, "qz_screen7_HelpPopUp_PageNav_selected", 36, 29.5, kMarkerX[0], kMarkerY);
 }
 
 void KirvoInstructionsPopup::buildPage2(engine::Group& layer) {
   const double pictureLeft = 512 - 627.5 / 2, pictureRight = 512 + 627.5 / 2;
+  // The picture stands low enough for two lines of the text above it.
+  const double pictureY = kTop + 234;
   text(layer, 51, G_fontKirvo.c_str(), 34, 512, kTop + 28, 0.5, "instructionsTitle");
-  text(layer, 52, G_font.c_str(), 22, 512, kTop + 78, 0.5, "instructionsText");
-  help(layer, "qz_screen7_HelpPopUp_PowerAndWeapons", 627.5, 176, 512, kTop + 220);
-  text(layer, 53, G_font.c_str(), 18, pictureLeft + 20, kTop + 280, 0, "instructionsLabel", 200);
-  text(layer, 54, G_font.c_str(), 18, 512, kTop + 280, 0.5, "instructionsLabel", 200);
-  text(layer, 55, G_font.c_str(), 18, pictureRight - 20, kTop + 280, 1, "instructionsLabel", 200);
-  text(layer, 56, G_font.c_str(), 20, pictureRight, kTop + 322, 1, "instructionsText", 600);
+  text(layer, 52, G_font.c_str(), 22, 512, kTop + 78, 0.5, "instructionsText", kTextWidth, pictureY - 88 - (kTop + 78));
+  help(layer, "qz_screen7_HelpPopUp_PowerAndWeapons", 627.5, 176, 512, pictureY);
+  text(layer, 53, G_font.c_str(), 18, pictureLeft + 20, pictureY + 60, 0, "instructionsLabel", 200);
+  text(layer, 54, G_font.c_str(), 18, 512, pictureY + 60, 0.5, "instructionsLabel", 200);
+  text(layer, 55, G_font.c_str(), 18, pictureRight - 20, pictureY + 60, 1, "instructionsLabel", 200);
+  text(layer, 56, G_font.c_str(), 20, pictureRight, pictureY + 102, 1, "instructionsText", 600, kMarkerY - 15 - (pictureY + 102));
   help(layer, "qz_screen7_HelpPopUp_PageNav_selected", 36, 29.5, kMarkerX[1], kMarkerY);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
 #include "engine/display/Group.h"
 #include "engine/display/Image.h"
 #include "engine/display/Text.h"
@@ -49,9 +50,31 @@ engine::Bounds intersect(const engine::Bounds& a, const engine::Bounds& b) {
   return r;
 }
 
-// The part of an object that can be drawn: its bounds cut by the clips of its groups (scroll views).
+// The width of a text on one line, unwrapped.
+double oneLineWidth(const engine::Text& t) {
+  engine::TextOptions o;
+  o.text = t.text();
+  o.font = t.font();
+  o.fontSize = t.fontSize();
+  return engine::current().display().newText(nullptr, o)->width();
+}
+
+// The part of an object that can be drawn: its bounds cut by the clips of its groups (scroll views). A
+// wrapped text that takes one line covers only that line's width of its wrap box, where its alignment puts it.
 engine::Bounds drawnBounds(const engine::DisplayObject& o) {
   engine::Bounds b = o.contentBounds();
+  if (auto* t = dynamic_cast<const engine::Text*>(&o); t && t->wrapWidth() > 0) {
+    const double w = oneLineWidth(*t);
+    if (w < t->wrapWidth()) {
+      const engine::Bounds box = t->localBox();
+      const double left = t->align() == engine::TextAlign::left    ? box.xMin
+                          : t->align() == engine::TextAlign::right ? box.xMax - w
+                                                                   : (box.xMin + box.xMax - w) / 2;
+      b = {};
+      b.add(t->localToContent(left, box.yMin));
+      b.add(t->localToContent(left + w, box.yMax));
+    }
+  }
   for (const engine::DisplayObject* p = o.parent(); p; p = p->parent()) {
     const auto* g = dynamic_cast<const engine::Group*>(p);
     if (!g || !g->clip) continue;
@@ -127,7 +150,15 @@ void expectFits(harness::Harness& h, const std::string& module) {
   }
   for (std::size_t i = 0; i < seen.size(); ++i) {
     for (std::size_t j = i + 1; j < seen.size(); ++j) {
-      if (!seen[i].text || !seen[j].text) continue;
+      if (!seen[i].text) continue;
+      // A picture drawn over part of a text hides that part (the wrapped line of a longer language).
+      if (!seen[j].text) {
+        const engine::Bounds o = intersect(seen[i].bounds, seen[j].bounds);
+        EXPECT_FALSE(seen[j].object->alpha >= 1 && o.width() > kSlack && o.height() > 4 * kSlack)
+            << describe(*seen[i].object, seen[i].bounds) << " lies partly under "
+            << describe(*seen[j].object, seen[j].bounds);
+        continue;
+      }
       // Text boxes hold the font's line gap: a few units of it may touch the next line.
       constexpr double kLineGap = 4;
       const engine::Bounds o = intersect(seen[i].bounds, seen[j].bounds);
@@ -175,6 +206,13 @@ TEST_P(ScreenFit, EveryScreenAndPopupStaysInTheBandWithItsTextsApart) {
     h.wait(1500);
     expectFits(h, module);
   }
+  // The jump tutorial's second page.
+  ASSERT_TRUE(scenes::openModule(scenes::kInstructions1Popup));
+  h.wait(1500);
+  ASSERT_TRUE(h.tapName("instructionsNext"));
+  h.wait(800);
+  SCOPED_TRACE("its second page");
+  expectFits(h, scenes::kInstructions1Popup);
 }
 
 // The account screen while it waits for the backend, and under a popup: the spinner keeps off the
