@@ -1,5 +1,7 @@
 #include "harness/Bot.h"
 
+#include "harness/BotPlanner.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -78,20 +80,17 @@ bool Bot::answerPopups() {
 Bot::~Bot() { engine_.frames().removeOwner(owner_); }
 
 void Bot::press(game::Run& run, int holdFrames) {
+  // holdFrames pulses: the press gives the first, each later frame's timer one more until the release.
   run.jumpPress();
   sinceJump_ = 0;
-  holdLeft_ = holdFrames;
+  holdLeft_ = holdFrames - 1;
+  if (holdLeft_ <= 0) run.jumpRelease();
   ++presses_;
 }
 
 namespace {
 
-// Units per frame of the world's fall, from gravity 50 m/s² at 30 px/m and 30 frames a second.
-constexpr double kFallPerFrame2 = 50.0 * 30 / (30.0 * 30);
-
-struct Ledge {
-  double left, right, top;
-};
+constexpr double kGoodMargin = 40;
 
 }  // namespace
 
@@ -109,120 +108,82 @@ void Bot::play(game::Run& run) {
   }
   if (holdLeft_ > 0 && --holdLeft_ == 0) run.jumpRelease();
   if (cooldown_ > 0) --cooldown_;
-
-  const double hx = run.heroX(), hy = run.heroY();
-  const double feet = hy + game::kHeroHalfH;
-  const double vy = run.heroBody->linearVelocity().y / 30;  // units per frame
-  const double speed = std::max(1.0, run.levelSpeed);
-  const bool standing = run.heroBody->isOnGround();
-
-  std::vector<Ledge> ledges;
-  for (const auto& p : run.pools.p) {
-    if (!p.c || !p.isPlatform) continue;
-    // The walkable top: a slanted branch rises to the right; take its lower, left end's height.
-    ledges.push_back({p.x() - p.l / 2, p.x() + p.l / 2, p.y() - p.h / 2});
-  }
-  std::sort(ledges.begin(), ledges.end(), [](const Ledge& a, const Ledge& b) { return a.left < b.left; });
-  const Ledge* under = nullptr;
-  const Ledge* next = nullptr;
-  for (const auto& l : ledges) {
-    if (l.left - 30 <= hx && hx <= l.right + 30 && std::abs(l.top - feet) < 140) under = &l;
-  }
-  for (const auto& l : ledges) {
-    if (l.left > hx + 20 && (!under || l.left > under->right - 5)) {
-      next = &l;
-      break;
-    }
-  }
-
-  if (std::getenv("QV_BOT_TRACE")) {
-    std::fprintf(stderr, "step %lld y %.1f vy %.1f stand %d onG %d air %d under %s next %s\n",
-                 static_cast<long long>(run.steps), hy, vy, standing, run.onGround, run.airJumpReady,
-                 under ? (std::to_string(under->left) + ".." + std::to_string(under->right) + "@" + std::to_string(under->top)).c_str() : "-",
-                 next ? (std::to_string(next->left) + ".." + std::to_string(next->right) + "@" + std::to_string(next->top)).c_str() : "-");
-  }
-  // Threats: what would touch the hero box in the next frames if he stayed where he is.
-  int threatIn = 1000;
-  double threatY = hy;
-  auto consider = [&](double x, double y, double dxPerFrame, double dyPerFrame) {
-    for (int t = 1; t <= 20; ++t) {
-      const double px = x + dxPerFrame * t, py = y + dyPerFrame * t;
-      if (std::abs(px - hx) < 40 && std::abs(py - hy) < 75) {
-        if (t < threatIn) {
-          threatIn = t;
-          threatY = py;
-        }
-        return;
-      }
-    }
-  };
-  run.pools.arrows.each([&](int, game::Thing& a) {
-    consider(a.obj->x, a.obj->y, a.xDir * 10 - speed, a.yDir * 15);
-  });
-  run.pools.hornets.each([&](int, game::HornetEntry& h) {
-    consider(h.anim->x(), h.anim->y(), -(speed + h.anim->v), 0);
-  });
-  run.pools.enemyKirvos.each([&](int, game::AssassinEntry& a) {
-    consider(a.anim->x, a.anim->y, -(speed + a.anim->speed * 0.02), 0);
-  });
-
-  // Weapons and the shield first: they clear a threat without leaving the ground.
-  if (threatIn <= 6) {
-    const auto& w = run.record.L_rangedWeapon;
-    if (w == "katana" && !run.slashing) run.weaponPress();
-    if (w == "shuriken" && run.record.L_rangedWeaponCount > 0 && std::abs(threatY - hy) < 70 && cooldown_ == 0) {
-      run.weaponPress();
-      cooldown_ = 4;
-    }
-    if (run.record.L_yangPower == "mitsutama" && run.record.L_yangPowerCount > 0 && !run.shieldUp())
-      run.powerPress();
-    if (run.guarded()) threatIn = 1000;
-  }
-
   if (sinceJump_ < 1000) ++sinceJump_;
-  // A roof ahead or overhead caps the jump: the head would hit its underside and its wall push him back.
-  bool roofNear = false;
-  for (const auto& p : run.pools.p)
-    if (p.isRoof && p.x() - p.l / 2 < hx + 400 && p.x() + p.l / 2 > hx - 60) roofNear = true;
-  if ((standing || run.onGround) && sinceJump_ > 6 && vy > -1 && !(!standing && vy > 0.5)) {
-    const bool atEdge = under && under->right - hx < speed * 0.5;
-    const bool noGround = !under;
-    const bool threat = threatIn <= 4 && threatY >= hy - 40;
-    if (atEdge || noGround || threat) {
-      int hold = 10;
-      if (under && next) {
-        const double hole = next->left - under->right, rise = under->top - next->top;
-        if (hole < 200 && rise < 40) hold = 3;
-      }
-      if (roofNear) hold = std::min(hold, 4);
-      if (threat && !atEdge) hold = std::min(hold, 6);
-      press(run, hold);
-    }
-    return;
-  }
+  const bool trace = std::getenv("QV_BOT_TRACE") != nullptr;
 
-  // In the air: the one air jump when the landing would fall short.
-  if (!run.airJumpReady || vy < -2 || sinceJump_ < 8) return;
-  // Something under his path that he will come down on?
-  for (const auto& l : ledges) {
-    if (l.top < feet - 5 || l.right + 30 < hx || l.left - 30 > hx + 2 * speed) continue;
-    const double drop = l.top - feet;
-    const double t = (-vy + std::sqrt(std::max(0.0, vy * vy + 2 * kFallPerFrame2 * drop))) / kFallPerFrame2;
-    if (l.right + 25 - hx > speed * t && l.left - 25 - hx < speed * t) return;
+  const auto scene = plan::capture(run);
+  const auto hero = plan::heroOf(run);
+  if (trace)
+    std::fprintf(stderr, "step %lld y %.1f vy %.1f stand %d onG %d air %d hold %d\n", static_cast<long long>(run.steps),
+                 hero.y, hero.vy, hero.standing, hero.onGround, hero.airReady, hero.holding);
+  useWeapons(run, scene, hero);
+  if (hero.holding) return;  // a hold under way runs its planned length
+
+  // Nothing to do while running on (or the flight under way) stays safe.
+  const bool standing = hero.standing && hero.vy > -1;
+  const auto none = standing ? plan::simulate(scene, hero, {}, {}, 24, false)
+                             : plan::simulate(scene, hero, {}, {}, 110, true);
+  if (none.safe) return;
+  if (!(hero.onGround || hero.airReady)) return;
+  // A skilled player jumps as late as still lands well: wait while a frame later still has a good plan.
+  const auto later = plan::bestPlan(scene, hero, 1, true);
+  if (later.cls == 2 && later.margin >= kGoodMargin) return;
+  const auto now = plan::bestPlan(scene, hero, 0, false);
+  bool pressNow = false;
+  if (now.cls > later.cls) {
+    pressNow = true;
+  } else if (now.cls == later.cls) {
+    pressNow = now.cls > 0 ? later.margin < kGoodMargin && now.margin >= later.margin
+                           : now.survived > std::max(none.survived, later.survived);
   }
-  const Ledge* ahead = nullptr;
-  for (const auto& l : ledges)
-    if (l.left > hx - 25) {
-      ahead = &l;
-      break;
+  if (trace) {
+    std::fprintf(stderr, "  plan: none hit %d; later cls %d margin %.0f; now cls %d hold %d margin %.0f lands at %d on %.0f@%.0f -> %s\n",
+                 none.hitAt, later.cls, later.margin, now.cls, now.press.hold, now.margin, now.outcome.landedAt,
+                 now.outcome.landLeft, now.outcome.landTop, pressNow ? "press" : "wait");
+    for (const auto& s : scene.solids)
+      std::fprintf(stderr, "    solid %.0f..%.0f top %.1f%s%s\n", s.left(), s.right(), s.topAt(s.cx), s.roof ? " roof" : "",
+                   s.rock ? " rock" : "");
+  }
+  if (pressNow) press(run, now.press.hold);
+}
+
+void Bot::useWeapons(game::Run& run, const plan::Scene& scene, const plan::Hero& hero) {
+  // The first frame at which an enemy or arrow would touch the hero if he ran on as he is.
+  int threatIn = 1000;
+  for (auto m : scene.movers) {
+    for (int t = 1; t <= 12; ++t) {
+      m.step(scene.speed);
+      if (std::abs(m.x - hero.x) < game::kHeroHalfW + 10 && std::abs(m.y - hero.y) < game::kHeroHalfH + 10) {
+        threatIn = std::min(threatIn, t);
+        break;
+      }
     }
-  if (!ahead) {
-    if (feet > 600) press(run, roofNear ? 4 : 10);
-    return;
   }
-  const double frames = std::max(0.0, (ahead->left - (hx + 30)) / speed);
-  const double feetThen = feet + vy * frames + 0.5 * kFallPerFrame2 * frames * frames;
-  if (feetThen > ahead->top + 2) press(run, roofNear ? 4 : 10);
+  const auto& w = run.record.L_rangedWeapon;
+  // A thrown shuriken flies level from the hero's centre at 30 a frame: worth it for an enemy ahead at his
+  // height, hornets and assassins only (arrows cannot be hit).
+  if (w == "shuriken" && run.record.L_rangedWeaponCount > 0 && cooldown_ == 0) {
+    for (auto m : scene.movers) {
+      if (m.kind == plan::Mover::Arrow || m.x < hero.x || m.x > hero.x + 700) continue;
+      double sx = hero.x;
+      for (int t = 1; t <= 20; ++t) {
+        sx += 30;
+        m.step(scene.speed);
+        if (std::abs(m.x - sx) < 60 && std::abs(m.y - hero.y) < 60) {
+          run.weaponPress();
+          cooldown_ = 6;
+          return;
+        }
+        if (sx > m.x + 80) break;
+      }
+    }
+  }
+  if (threatIn > 4 || run.guarded()) return;
+  if (w == "katana" && !run.slashing) {
+    run.weaponPress();
+  } else if (run.record.L_yangPower == "mitsutama" && run.record.L_yangPowerCount > 0 && !run.shieldUp()) {
+    run.powerPress();
+  }
 }
 
 }  // namespace harness

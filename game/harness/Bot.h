@@ -25,6 +25,10 @@ namespace harness {
 enum class ReviveAnswer { none, decline, free, paid };
 // "none", "decline", "free", "paid"; nullopt for any other word.
 std::optional<ReviveAnswer> reviveAnswerFromName(std::string_view name);
+namespace plan {
+struct Scene;
+struct Hero;
+}  // namespace plan
 
 class Bot {
  public:
@@ -46,6 +50,7 @@ class Bot {
   bool tapButton(const char* name);
   // The tutorials' close button and the revive offer; true when this frame went to them.
   bool answerPopups();
+  void useWeapons(scenes::game::Run& run, const plan::Scene& scene, const plan::Hero& hero);
   engine::Engine& engine_;
   engine::OwnerId owner_ = engine::newOwnerId();
   engine::FrameListenerId listener_ = 0;
