@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "anims/Hornet.h"
+#include "anims/MoonAssassin.h"
 #include "engine/audio/RecordingBackend.h"
 #include "harness/Bot.h"
 #include "harness/Harness.h"
 #include "scenes/3_game/chunks.h"
 #include "scenes/3_game/run.h"
+#include "scenes/3_game/scene.h"
+#include "scenes/registry.h"
 #include "scripts/localStorage.h"
 #include "scripts/localStorageSecure.h"
 
@@ -377,6 +381,114 @@ TEST(RunDeterminism, SameSeedSameRunOtherSeedOtherRun) {
   const auto c = digestOf(2, 8, 3000);
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
+}
+
+// --- contacts: the hero's box, the pickup reach, the guards -------------------------------------------------
+
+// One running step with the hero held still at (150, 384), so the camera moves nothing, and one thing placed
+// where the step's own movement (the scroll, a hornet's and an assassin's run) brings it to (dx, dy) from his
+// centre at the moment of the test.
+// Plays of a sound (its key in the path) on a channel.
+int playsOf(const engine::RecordingBackend& audio, const std::string& key, int channel) {
+  int n = 0;
+  for (const auto& c : audio.callsOf(engine::RecordingBackend::Op::Play))
+    if (c.channel == channel && c.path.find(key) != std::string::npos) ++n;
+  return n;
+}
+
+struct ContactCase {
+  const char* name;
+  enum Thing { Hornet, Assassin, Arrow, Koban, Pickup } thing;
+  double dx, dy;
+  bool guard;
+  bool heroDies, thingRemains;
+  int hornetsKilled, coins;
+};
+
+TEST(RunContacts, BoxesReachAndGuards) {
+  const ContactCase cases[] = {
+      {"hornet inside", ContactCase::Hornet, 29.5, 0, false, true, false, 0, 0},
+      {"hornet exactly 30 to the side", ContactCase::Hornet, 30, 0, false, false, true, 0, 0},
+      {"hornet exactly 62.5 above", ContactCase::Hornet, 0, -62.5, false, false, true, 0, 0},
+      {"hornet just inside 62.5 below", ContactCase::Hornet, 0, 62, false, true, false, 0, 0},
+      {"hornet on a guarded hero dies and counts", ContactCase::Hornet, 10, 10, true, false, false, 1, 0},
+      {"assassin inside", ContactCase::Assassin, -29.5, 0, false, true, false, 0, 0},
+      {"assassin exactly 30 behind", ContactCase::Assassin, -30, 0, false, false, true, 0, 0},
+      {"assassin on a guarded hero dies, not counted", ContactCase::Assassin, 0, 0, true, false, false, 0, 0},
+      {"arrow inside", ContactCase::Arrow, 0, 62, false, true, false, 0, 0},
+      {"arrow on a guarded hero flies on", ContactCase::Arrow, 0, 0, true, false, true, 0, 0},
+      {"koban exactly 75 to the side", ContactCase::Koban, 75, 0, false, false, true, 0, 0},
+      {"koban exactly 75 below", ContactCase::Koban, 0, 75, false, false, true, 0, 0},
+      {"koban within 75", ContactCase::Koban, 74.5, -74.5, false, false, false, 0, 1},
+      {"pickup exactly 75 above", ContactCase::Pickup, 0, -75, false, false, true, 0, 0},
+      {"pickup within 75", ContactCase::Pickup, -74.5, 74.5, false, false, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunRig rig(5);
+    rig.toRunning();
+    auto& run = rig.run();
+    auto& view = rig.h.engine().scenes()->find(scenes::kGame)->view();
+    run.heroBody->setPosition(game::kHeroX, game::kCentreLine);
+    run.heroBody->setLinearVelocity(0, 0);
+    if (c.guard) run.record.mitsutamaTimer = 1000;
+    const double speed = run.levelSpeed;  // the first running step's scroll: 15, whole
+    ASSERT_EQ(speed, 15);
+    const double x = game::kHeroX + c.dx, y = game::kCentreLine + c.dy;
+    const int shurikensBefore = run.record.L_rangedWeaponCount;
+    std::function<int()> live;
+    switch (c.thing) {
+      case ContactCase::Hornet: {
+        auto hornet = anims::Hornet::createAnimation(view);
+        hornet->A1 = hornet->A2 = 0;
+        hornet->v = -static_cast<int>(speed);  // its own flight cancels the scroll
+        hornet->setX(x);
+        hornet->setY(y);
+        run.pools.hornets.add(game::HornetEntry{hornet});
+        live = [&] { return run.pools.hornets.live(); };
+        break;
+      }
+      case ContactCase::Assassin: {
+        auto a = anims::Quorvel_MoonAssassin::createAnimation(view, x + speed, y, 100000, 0);
+        run.pools.enemyKirvos.add(game::AssassinEntry{a});
+        live = [&] { return run.pools.enemyKirvos.live(); };
+        break;
+      }
+      case ContactCase::Arrow: {
+        auto r = engine::newRect(&view, x, y, 9, 80);
+        game::Thing t{r, nullptr};
+        t.xDir = 1;  // flies off to the right after the test
+        run.pools.arrows.add(std::move(t));
+        live = [&] { return run.pools.arrows.live(); };
+        break;
+      }
+      case ContactCase::Koban:
+      case ContactCase::Pickup: {
+        auto r = engine::newRect(&view, x + speed, y, 70, 70);
+        auto& pool = c.thing == ContactCase::Koban ? run.pools.coins : run.pools.shurikens;
+        pool.add(game::Thing{r, nullptr});
+        live = [&pool] { return pool.live(); };
+        break;
+      }
+    }
+    const int before = live();
+    const int scoreBefore = run.record.L_score;
+    rig.calls(1);
+    EXPECT_EQ(run.heroDead, c.heroDies ? 1 : 0);
+    EXPECT_EQ(live(), c.thingRemains ? before : before - 1);
+    EXPECT_EQ(run.record.L_hornetsKilled, c.hornetsKilled);
+    EXPECT_EQ(run.record.L_coins, c.coins);
+    if (c.thing == ContactCase::Koban && c.coins) {
+      EXPECT_EQ(run.record.L_score, scoreBefore + 1 + 50);
+      EXPECT_EQ(playsOf(*rig.audio, "ItemCollected_Koban", 4), 1);
+    }
+    if (c.thing == ContactCase::Pickup) {
+      EXPECT_EQ(run.record.L_rangedWeaponCount, shurikensBefore + (c.thingRemains ? 0 : 1));
+    }
+    if (c.guard && c.thing != ContactCase::Arrow) {
+      EXPECT_EQ(playsOf(*rig.audio, "Enemies_Osuzumebachi_die", 6), 1);
+    }
+  }
 }
 
 // --- the chunk generator under a scripted random ---------------------------------------------------------
