@@ -261,12 +261,15 @@ int main(int argc, char** argv) {
     double drawMs = 0;
     const auto t0 = Clock::now();
     const auto n = play(h, *run, steps, nullptr, draw, &drawMs);
-    const double secs = std::chrono::duration<double>(Clock::now() - t0).count();
+    // The bot's own thinking is the player's time, not the game's.
+    const double bot = h.bot() ? h.bot()->thinkSeconds() : 0;
+    const double secs = std::chrono::duration<double>(Clock::now() - t0).count() - bot;
     const double sps = static_cast<double>(n) / secs;
     (draw ? on : off) = sps;
-    std::printf("level %d seed %llu, drawing %s: %lld steps in %.2f s, %.0f steps a second%s\n", level,
-                static_cast<unsigned long long>(seed), draw ? "on" : "off", static_cast<long long>(n), secs, sps,
-                run->heroDead ? (" (the bot was killed: " + run->deathCause + ")").c_str() : "");
+    std::printf("level %d seed %llu, drawing %s: %lld steps in %.2f s (the bot's %.2f s apart), %.0f steps a second, "
+                "18,000 steps in %.2f s%s\n",
+                level, static_cast<unsigned long long>(seed), draw ? "on" : "off", static_cast<long long>(n), secs, bot,
+                sps, 18000 / sps, run->heroDead ? (" (the bot was killed: " + run->deathCause + ")").c_str() : "");
   }
   busiestNight(number(a, "frames", 100));
   rusage ru{};

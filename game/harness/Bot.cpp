@@ -3,6 +3,7 @@
 #include "harness/BotPlanner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,12 @@ constexpr double kGoodMargin = 40;
 }  // namespace
 
 void Bot::play(game::Run& run) {
+  const auto t0 = std::chrono::steady_clock::now();
+  decide(run);
+  thinkSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Bot::decide(game::Run& run) {
   if (&run != seen_) {
     seen_ = &run;
     holdLeft_ = cooldown_ = 0;
@@ -123,6 +130,9 @@ void Bot::play(game::Run& run) {
   const bool standing = hero.standing && hero.vy > -1;
   const auto none = standing ? plan::simulate(scene, hero, {}, {}, 24, false)
                              : plan::simulate(scene, hero, {}, {}, 110, true);
+  if (trace && !standing)
+    std::fprintf(stderr, "  none: safe %d lands at %d on %.0f@%.0f hit %d\n", none.safe, none.landedAt, none.landLeft,
+                 none.landTop, none.hitAt);
   if (none.safe) return;
   if (!(hero.onGround || hero.airReady)) return;
   // A skilled player jumps as late as still lands well: wait while a frame later still has a good plan.
@@ -132,9 +142,14 @@ void Bot::play(game::Run& run) {
   bool pressNow = false;
   if (now.cls > later.cls) {
     pressNow = true;
-  } else if (now.cls == later.cls) {
-    pressNow = now.cls > 0 ? later.margin < kGoodMargin && now.margin >= later.margin
-                           : now.survived > std::max(none.survived, later.survived);
+  } else if (now.cls == later.cls && now.cls > 0) {
+    pressNow = later.margin < kGoodMargin && now.margin >= later.margin;
+  } else if (now.cls == 0 && later.cls == 0) {
+    // Nothing lands from a press now or next frame: a rock or an enemy may clear the way if he waits, as a
+    // player holds back under falling rocks; failing that, the press that lasts longest.
+    for (int t = 2; t <= 20; t += 2)
+      if (plan::bestPlan(scene, hero, t, true).cls > 0) return;
+    pressNow = now.survived >= std::max(none.survived, later.survived);
   }
   if (trace) {
     std::fprintf(stderr, "  plan: none hit %d; later cls %d margin %.0f; now cls %d hold %d margin %.0f lands at %d on %.0f@%.0f -> %s\n",

@@ -42,8 +42,11 @@ class Bot {
   std::int64_t presses() const { return presses_; }
   void setReviveAnswer(ReviveAnswer answer) { reviveAnswer_ = answer; }
   ReviveAnswer reviveAnswer() const { return reviveAnswer_; }
+  // Time spent deciding, so that a bench can tell the game's own cost from the player's.
+  double thinkSeconds() const { return thinkSeconds_; }
 
  private:
+  void decide(scenes::game::Run& run);
   void press(scenes::game::Run& run, int holdFrames);
   // A tap on the named button as a finger gives it: down on this frame, up on the next. False when the
   // button is not on screen.
@@ -61,6 +64,7 @@ class Bot {
   std::int64_t presses_ = 0;
   ReviveAnswer reviveAnswer_ = ReviveAnswer::none;
   std::optional<std::pair<double, double>> lift_;  // a finger to lift on the next frame
+  double thinkSeconds_ = 0;
 };
 
 // The run of the scene on screen, or null.

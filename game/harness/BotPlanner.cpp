@@ -141,6 +141,7 @@ Outcome simulate(const Scene& sc, Hero h, Press first, Press second, int horizon
   bool left = !h.standing;
   double clearance = 1e9;
   double shift = 0;  // how far the stage has scrolled since frame 0
+  double cam = 0;    // how far the camera has moved the world down since frame 0
   int afterLanding = -1;
   const Solid* landedOn = nullptr;
   const Solid* from = nullptr;  // the ground he stood on before leaving it
@@ -164,6 +165,22 @@ Outcome simulate(const Scene& sc, Hero h, Press first, Press second, int horizon
       shift += speed;
       for (auto& m : movers) m.step(speed);
       for (auto& r : rocks) r.cx -= speed;
+      // The vertical camera keeps the hero on the centre line by moving the world, not the rocks (and not
+      // the arrows downwards): in the world's frame those move the other way.
+      const double heroScreen = h.y + cam, d = game::kCentreLine - heroScreen;
+      bool follow = d != 0;
+      for (const auto& s : sc.solids) {
+        if (!follow || !s.collider) continue;
+        if (d > 0 && sc.level == 3 && s.roof && s.cy + s.halfH + cam > heroScreen) follow = false;
+        if (d < 0 && !s.roof && s.cy + cam < (sc.level == 2 ? 400 : 200)) follow = false;
+      }
+      if (follow) {
+        cam += d;
+        for (auto& r : rocks) r.cy -= d;
+        if (d < 0)
+          for (auto& m : movers)
+            if (m.kind == Mover::Arrow) m.y -= d;
+      }
       h.onGround = false;
       for (const auto& s : sc.solids) {
         if (!s.collider) continue;
@@ -187,7 +204,10 @@ Outcome simulate(const Scene& sc, Hero h, Press first, Press second, int horizon
     }
     for (const Press* p : {&first, &second}) {
       if (p->at != i || !(h.onGround || h.airReady)) continue;
-      if (!h.onGround) h.airReady = false;
+      if (!h.onGround) {
+        h.airReady = false;
+        out.usedAir = true;
+      }
       h.holding = true;
       h.pulsesLeft = game::kMaxJumpPulses - 1;
       h.vy = -kPulseSpeed;
@@ -245,18 +265,21 @@ Outcome simulate(const Scene& sc, Hero h, Press first, Press second, int horizon
     };
     for (const auto& s : sc.solids)
       if (s.collider && !against(s, s.cx - shift)) return fail(i);
+    // A rock kills whichever way it meets him: from the side it pushes him off, from above it drives him
+    // through the ground.
     for (const auto& r : rocks)
-      if (!against(r, r.cx)) return fail(i);
+      if (std::abs(r.cx - h.x) < r.halfW + kHalfW + 4 && std::abs(r.cy - ny) < r.halfH + kHalfH + 4) return fail(i);
     h.y = ny;
     h.standing = standing;
     if (!standing) left = true;
-    if (h.y - kHalfH > lowest + 10) return fail(i);
+    if (h.y - kHalfH > lowest + 10 || h.y + cam > game::kDeathY) return fail(i);
 
     // Back on the ground he left counts only with room to run before its end: a hop that comes down at
     // the edge has only put the real jump off.
     const bool onward = standing && (landedOn != from || landedOn->right() - shift - h.x > 8 * sc.speed);
     if (untilLanded && afterLanding < 0 && standing && left && i >= lastPressEnd && onward) afterLanding = i;
-    if (afterLanding >= 0 && i >= afterLanding + 3) {
+    // A few frames on the ground after the landing: an enemy right there leaves no time for a new jump.
+    if (afterLanding >= 0 && i >= afterLanding + 8) {
       out.safe = true;
       out.landedAt = afterLanding;
       out.survived = i;
@@ -276,28 +299,27 @@ Choice bestPlan(const Scene& sc, const Hero& hero, int at, bool firstOnly) {
   constexpr int horizon = 110;
   constexpr double kGoodMargin = 40;
   Choice best;
-  for (int k : holds) {
-    const auto o = simulate(sc, hero, {at, k}, {}, horizon, true);
-    if (o.safe && (best.cls < 2 || o.margin > best.margin)) {
-      best = {2, {at, k}, o.margin, o.survived, o};
-      if (firstOnly && o.margin >= kGoodMargin) return best;
-    } else if (!o.safe && best.cls == 0 && o.survived > best.survived) {
-      best.press = {at, k};
+  // A plan that spends the air jump ranks below one that keeps it for later.
+  auto consider = [&](const Outcome& o, Press p) {
+    const int cls = o.safe ? (o.usedAir ? 1 : 2) : 0;
+    if (cls > best.cls || (cls == best.cls && cls > 0 && o.margin > best.margin)) {
+      best = {cls, p, o.margin, o.survived, o};
+    } else if (cls == 0 && best.cls == 0 && o.survived > best.survived) {
+      best.press = p;
       best.survived = o.survived;
     }
+  };
+  for (int k : holds) {
+    consider(simulate(sc, hero, {at, k}, {}, horizon, true), {at, k});
+    if (firstOnly && best.cls == 2 && best.margin >= kGoodMargin) return best;
   }
   if (best.cls == 2) return best;
   for (int k : {10, 6, 3}) {
     for (int t2 = at + k + 1; t2 <= at + 42; t2 += 3) {
       for (int k2 : airHolds) {
-        const auto o = simulate(sc, hero, {at, k}, {t2, k2}, horizon, true);
-        if (o.safe && (best.cls < 1 || o.margin > best.margin)) {
-          best = {1, {at, k}, o.margin, o.survived, o};
-          if (firstOnly && o.margin >= kGoodMargin) return best;
-        } else if (!o.safe && best.cls == 0 && o.survived > best.survived) {
-          best.press = {at, k};
-          best.survived = o.survived;
-        }
+        consider(simulate(sc, hero, {at, k}, {t2, k2}, horizon, true), {at, k});
+        if (firstOnly && best.cls >= 1 && best.margin >= kGoodMargin) return best;
+        if (best.cls == 2) return best;
       }
     }
   }

@@ -67,6 +67,7 @@ struct Outcome {
   int landedAt = -1;
   double margin = 0;    // how far inside the platform he lands, and how near enemies came
   int survived = 0;     // frames before the failure
+  bool usedAir = false;  // a press came in the air, spending the one air jump
   double landLeft = 0, landTop = 0;  // where the landing platform stood at frame 0 (for traces)
 };
 
