@@ -276,7 +276,8 @@ Outcome simulate(const Scene& sc, Hero h, Press first, Press second, int horizon
 
     // Back on the ground he left counts only with room to run before its end: a hop that comes down at
     // the edge has only put the real jump off.
-    const bool onward = standing && (landedOn != from || landedOn->right() - shift - h.x > 8 * sc.speed);
+    const double runway = standing ? landedOn->right() - shift - (h.x - kHalfW) : 0;
+    const bool onward = standing && runway > 2 * sc.speed && (landedOn != from || runway > 8 * sc.speed);
     if (untilLanded && afterLanding < 0 && standing && left && i >= lastPressEnd && onward) afterLanding = i;
     // A few frames on the ground after the landing: an enemy right there leaves no time for a new jump.
     if (afterLanding >= 0 && i >= afterLanding + 8) {
