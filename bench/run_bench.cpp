@@ -119,6 +119,7 @@ void jumpReach() {
 }
 
 struct Met {
+  std::int64_t rockTouched = -1000;  // the last step at which a falling rock touched the hero
   double widestGap = 0, highestStep = -1e9;
   int maxKobansInStep = 0;
   double kobansPerStep = 0;
@@ -139,6 +140,9 @@ std::int64_t play(harness::Harness& h, run_::Run& run, int steps, Met* met, bool
       *drawMs += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
     if (!met) continue;
+    run.pools.rocks.each([&](int, run_::Thing& r) {
+      if (r.body && r.body->isAlive() && run.heroBody->isTouching(*r.body)) met->rockTouched = run.steps;
+    });
     met->maxKobansInStep = std::max(met->maxKobansInStep, run.record.L_coins - coins);
     coins = run.record.L_coins;
     // Pairs of platforms, each measured against the one made before it, at the same moment.
@@ -181,7 +185,10 @@ int sweep(const std::map<std::string, std::string>& a) {
     if (n >= steps && !run->heroDead) {
       ++survived;
     } else {
-      ++causes[run->deathCause.empty() ? "unknown" : run->deathCause];
+      std::string cause = run->deathCause.empty() ? "unknown" : run->deathCause;
+      // Rocks kill only by pushing: a rock that touched him shortly before is what did it.
+      if (run->steps - met.rockTouched < 30) cause += " (a falling rock touched him just before)";
+      ++causes[cause];
     }
     worst.widestGap = std::max(worst.widestGap, met.widestGap);
     worst.highestStep = std::max(worst.highestStep, met.highestStep);
