@@ -277,6 +277,7 @@ TEST(ReviveOffer, ThreeFreeRevivesAnInstallationThenFivePaidAtDoublingPrices) {
     EXPECT_EQ(EndRig::gold(), gold);
     EXPECT_EQ(rig.run().record.reviveNumber, n + 1);
     EXPECT_EQ(rig.run().record.L_coinsOrig, gold);
+    EXPECT_EQ(rig.run().kobanText->text(), std::to_string(gold));
     rig.untilRunning();
   }
   // Five paid revives: the next death ends the run without an offer.
@@ -328,6 +329,7 @@ TEST(ReviveOffer, TooFewKobansOpenTheBankWhichRevivesOrEndsWhenItHandsBack) {
     BankStub::last.callback();  // a second hand-back does nothing more
     if (bought) {
       EXPECT_EQ(EndRig::gold(), 700);
+      EXPECT_EQ(rig.run().kobanText->text(), "700") << "the HUD shows the credited balance less the price";
       EXPECT_EQ(rig.run().record.reviveNumber, 2);
       rig.untilRunning();
     } else {

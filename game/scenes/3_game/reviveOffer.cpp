@@ -313,6 +313,8 @@ void ReviveOffer::onReviveBought() {
   const auto gold = s_.gold ? s_.gold() : std::nullopt;
   r.L_coinsOrig = static_cast<int>(gold.value_or(0));
   showBalance(gold);
+  // The run's balance on the HUD follows the purchase (and a bank credit before it) at once.
+  if (run_.kobanText) run_.kobanText->setText(std::to_string(r.L_coins + r.L_coinsOrig));
   r.revivalChoosen = true;
   r.reviveTimerPause = false;
   r.reviveTimer = kReviveTimerStart;
