@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,11 +129,20 @@ struct Met {
 // Plays one run; returns the steps survived (up to `steps`).
 std::int64_t play(harness::Harness& h, run_::Run& run, int steps, Met* met, bool draw, double* drawMs) {
   h.setBot(true);
-  const engine::physics::Body* lastCollider = nullptr;
-  double lastRight = 0, lastTop = 0;
+  std::int64_t chunks = run.chunksBuilt;
   int coins = 0;
   auto* renderer = h.engine().renderer();
+  // A platform collider's walkable extent as its body stands: its two ends and the top at each.
+  struct Span {
+    double left, right, topLeft, topRight;
+  };
+  auto span = [](const run_::Piece& p) {
+    const double rad = p.body->rotation() * 3.14159265358979323846 / 180;
+    const double half = p.width / 2 * std::cos(rad), rise = p.width / 2 * std::sin(rad);
+    return Span{p.x() - half, p.x() + half, p.y() - rise - p.height / 2, p.y() + rise - p.height / 2};
+  };
   while (run.steps < steps && !run.heroDead) {
+    const int before = run.pools.lastP;
     h.frame();
     if (draw && renderer) {
       const auto t0 = Clock::now();
@@ -145,19 +155,26 @@ std::int64_t play(harness::Harness& h, run_::Run& run, int steps, Met* met, bool
     });
     met->maxKobansInStep = std::max(met->maxKobansInStep, run.record.L_coins - coins);
     coins = run.record.L_coins;
-    // Pairs of platforms, each measured against the one made before it, at the same moment.
-    for (const auto& p : run.pools.p) {
-      if (!p.isPlatform || !p.body) continue;
-      if (lastCollider == p.body.get()) continue;
-      const double left = p.x() - p.l / 2, right = p.x() + p.l / 2, top = p.y() - p.h / 2;
-      if (lastCollider && left > lastRight - 1 && p.x() > 1000) {
-        met->widestGap = std::max(met->widestGap, left - lastRight);
-        met->highestStep = std::max(met->highestStep, lastTop - top);
+    // A new chunk: the hole from the right end of the platform before it to its first platform, and how
+    // much higher that one stands, both as they are at the moment it is made.
+    if (run.chunksBuilt != chunks && run.pools.lastP > before) {
+      chunks = run.chunksBuilt;
+      const std::size_t made = static_cast<std::size_t>(run.pools.lastP - before);
+      const auto& p = run.pools.p;
+      const std::size_t firstNew = p.size() >= made ? p.size() - made : 0;
+      std::optional<Span> entry, prior;
+      for (std::size_t i = 0; i < p.size(); ++i) {
+        if (!p[i].isPlatform || !p[i].body) continue;
+        const Span sp = span(p[i]);
+        if (i >= firstNew) {
+          if (!entry || sp.left < entry->left) entry = sp;
+        } else if (!prior || sp.right > prior->right) {
+          prior = sp;
+        }
       }
-      if (!lastCollider || p.x() > 1000 || lastCollider->x() < p.x()) {
-        lastCollider = p.body.get();
-        lastRight = right;
-        lastTop = top;
+      if (entry && prior && entry->left > prior->right) {
+        met->widestGap = std::max(met->widestGap, entry->left - prior->right);
+        met->highestStep = std::max(met->highestStep, prior->topRight - entry->topLeft);
       }
     }
   }
