@@ -2,8 +2,8 @@
 //   run_bench [level=5] [seed=1] [steps=3000]          steps a second with drawing off and on, the update and
 //                                                      draw cost of a level-5 night frame (seven assassins,
 //                                                      hornets), the hero's jump reach, peak memory
-//   run_bench sweep level=L [seeds=200] [steps=3000]   survival over seeds, what kills the bot, the widest gap
-//                                                      and highest step met, kobans per step
+//   run_bench sweep level=L [seeds=200] [steps=3000]   survival over seeds, what kills the bot, the widest hole
+//                                                      and highest step between chunks as made, kobans a step
 // The last line is steps_per_second=N (drawing off).
 #include <sys/resource.h>
 
