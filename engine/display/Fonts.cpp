@@ -5,21 +5,23 @@ namespace engine {
 FontRegistry::FontRegistry() { ttfReady_ = TTF_Init() == 0; }
 
 FontRegistry::~FontRegistry() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  for (auto& [key, open] : open_) TTF_CloseFont(open.font);
   if (ttfReady_) TTF_Quit();
 }
 
 void FontRegistry::add(const std::string& name, std::filesystem::path file, long faceIndex) {
-  // A face re-registered under the same name must not keep fonts opened from the old file.
+  faces_[name] = Face{std::move(file), faceIndex};
+  // A face no name uses any more is closed: a re-registered name never draws from its old file.
   for (auto it = open_.begin(); it != open_.end();) {
-    if (it->first.first == name) {
-      TTF_CloseFont(it->second);
-      it = open_.erase(it);
-    } else {
+    bool used = false;
+    for (const auto& [n, f] : faces_) used = used || (f.file == it->first.first && f.index == it->first.second);
+    if (used) {
       ++it;
+    } else {
+      TTF_CloseFont(it->second.font);
+      it = open_.erase(it);
     }
   }
-  faces_[name] = Face{std::move(file), faceIndex};
   ++generation_;
 }
 
@@ -33,14 +35,23 @@ const FontRegistry::Face* FontRegistry::find(const std::string& name) const {
 
 TTF_Font* FontRegistry::open(const std::string& name, int pixelSize) {
   if (!ttfReady_ || pixelSize <= 0) return nullptr;
-  const std::string& key = faces_.count(name) ? name : fallback_;
   const Face* face = find(name);
   if (!face) return nullptr;
-  if (auto it = open_.find({key, pixelSize}); it != open_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(face->file.string().c_str(), pixelSize, face->index);
-  // A failed open is remembered too, so a bad file is not reread for every text.
-  open_[{key, pixelSize}] = font;
-  return font;
+  // One open face per file, resized for each use: opening a large collection again for every size costs
+  // milliseconds and megabytes each time.
+  auto it = open_.find({face->file, face->index});
+  if (it == open_.end()) {
+    // A failed open is remembered too, so a bad file is not reread for every text.
+    TTF_Font* font = TTF_OpenFontIndex(face->file.string().c_str(), pixelSize, face->index);
+    it = open_.emplace(std::pair{face->file, face->index}, OpenFace{font, pixelSize}).first;
+  }
+  OpenFace& open = it->second;
+  if (!open.font) return nullptr;
+  if (open.pixelSize != pixelSize) {
+    if (TTF_SetFontSize(open.font, pixelSize) != 0) return nullptr;
+    open.pixelSize = pixelSize;
+  }
+  return open.font;
 }
 
 SDL_Surface* FontRegistry::renderWhite(const std::string& name, int pixelSize, const std::string& text,

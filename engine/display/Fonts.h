@@ -35,7 +35,8 @@ class FontRegistry {
   double rasterScale() const { return scale_; }
   void setRasterScale(double s) { scale_ = s > 0 ? s : 1; }
 
-  // Null when the name is unknown (and no fallback) or the file does not open.
+  // Null when the name is unknown (and no fallback) or the file does not open. The font is shared by every
+  // size of its face and set to this one: use it before the next open().
   TTF_Font* open(const std::string& name, int pixelSize);
   // White text, lines broken at "\n" and, when wrapPx > 0, wrapped to that width; lines aligned. Caller owns
   // the surface; null for empty text or no font.
@@ -51,10 +52,14 @@ class FontRegistry {
     std::filesystem::path file;
     long index = 0;
   };
+  struct OpenFace {
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;  // the size it is set to now
+  };
   const Face* find(const std::string& name) const;
 
   std::map<std::string, Face> faces_;
-  std::map<std::pair<std::string, int>, TTF_Font*> open_;
+  std::map<std::pair<std::filesystem::path, long>, OpenFace> open_;  // by file and face index
   std::string fallback_;
   double scale_ = 1;
   unsigned generation_ = 0;

@@ -146,6 +146,29 @@ TEST_F(Texts, RasterisedAtContentScaleAndMeasuredInContentUnits) {
   EXPECT_NEAR(t->width(), w1, 2);
 }
 
+// Every size of a face draws from one open font, resized per use: a size asked for between two others must
+// not leak into them, and a name moved to another file must stop drawing from the old one.
+TEST_F(Texts, SizesOfOneFaceKeepTheirOwnMetrics) {
+  auto height = [&](int size) {
+    TTF_Font* f = display.fonts().open("Serif", size);
+    return f ? TTF_FontHeight(f) : -1;
+  };
+  const int big = height(40), small = height(12);
+  ASSERT_GT(big, 0);
+  EXPECT_LT(small, big / 2);
+  auto t = text("Height");
+  const double at24 = t->height();
+  for (int size : {40, 12, 40, 24, 12}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(height(size), size == 40 ? big : size == 12 ? small : height(24));
+  }
+  auto again = text("Height");
+  EXPECT_EQ(again->height(), at24) << "a text rendered after other sizes measures as the first";
+
+  display.fonts().add("Serif", dir.path() / "no-such-font.ttf");
+  EXPECT_EQ(display.fonts().open("Serif", 24), nullptr) << "the name no longer draws from the old file";
+}
+
 TEST_F(Texts, UnknownFontOrEmptyTextDrawsNothing) {
   TextOptions o;
   o.text = "nobody";
