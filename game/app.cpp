@@ -17,6 +17,7 @@
 #include "engine/services/DesktopGameServices.h"
 #include "scenes/registry.h"
 #include "scripts/localStorageSecure.h"
+#include "scripts/spriteSheetController.h"
 #include "shared.h"
 
 namespace game {
@@ -77,6 +78,10 @@ App::App(AppOptions options) : options_(std::move(options)) {
   engine_->settings().loadFile(engine_->device().resourceDirectory / "settings.json");
   // The item store's keys take tens of milliseconds to derive: off the frame thread, from the start.
   scripts::localStorageSecure::prepareInBackground();
+  // The pictures of the first frames decode on workers while the rest starts up: "Main" stays loaded for
+  // the life of the app, and the splash draws from its own sheet.
+  scripts::SpriteSheetController::prefetchBothSpriteSheets(engine_->display(), "Main");
+  if (!options_.launch.runLevel) scripts::SpriteSheetController::prefetchBothSpriteSheets(engine_->display(), "Splash");
   installDesktopServices(*engine_);
   // The desktop's game services vouch for their player with the key a real service would hold.
   engine_->setGameServices(std::make_unique<engine::DesktopGameServices>(

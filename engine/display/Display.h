@@ -44,6 +44,8 @@ class Display {
 
   // Relative to the resource directory; null when missing or unreadable.
   std::shared_ptr<Texture> loadTexture(const std::string& path);
+  // Decodes it on a worker meanwhile, for a loadTexture(path) to come at the current content scale.
+  void prefetchTexture(const std::string& path) { textures_.prefetch(path, scale_); }
 
   // A loose picture at w x h (default: its size in base units). A missing file gives an image that draws
   // nothing.

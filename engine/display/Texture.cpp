@@ -80,29 +80,56 @@ SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer, const std::shared_ptr<v
 
 TextureCache::TextureCache(std::filesystem::path resourceDir) : dir_(std::move(resourceDir)) {}
 
-std::shared_ptr<Texture> TextureCache::load(const std::string& relativePath, double contentScale) {
-  if (relativePath.empty()) return nullptr;
+TextureCache::~TextureCache() = default;  // waits for the decodes still running
+
+TextureCache::Choice TextureCache::choose(const std::string& relativePath, double contentScale) const {
   namespace fs = std::filesystem;
   const fs::path plain = dir_ / relativePath;
-  fs::path chosen = plain;
-  double ppu = 1;
-  std::error_code ec;
   if (contentScale >= 1.5) {
     fs::path big = plain;
     big.replace_filename(plain.stem().string() + "@4x" + plain.extension().string());
-    if (fs::is_regular_file(big, ec)) {
-      chosen = big;
-      ppu = 2;  // the "@4x" twin is twice the base size
-    }
+    std::error_code ec;
+    if (fs::is_regular_file(big, ec)) return {big, 2};  // the "@4x" twin is twice the base size
   }
-  const std::string key = chosen.string();
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    if (auto alive = it->second.lock()) return alive;
+  return {plain, 1};
+}
+
+std::shared_ptr<Texture> TextureCache::alive(const std::string& key) const {
+  const auto it = entries_.find(key);
+  return it == entries_.end() ? nullptr : it->second.lock();
+}
+
+std::shared_ptr<Texture> TextureCache::load(const std::string& relativePath, double contentScale) {
+  if (relativePath.empty()) return nullptr;
+  const Choice chosen = choose(relativePath, contentScale);
+  const std::string key = chosen.file.string();
+  if (auto tex = alive(key)) return tex;
+  std::shared_ptr<Texture> tex;
+  if (auto it = decoding_.find(key); it != decoding_.end()) {
+    tex = it->second.get();  // waits only for what is left of it
+    decoding_.erase(it);
+  } else {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(chosen.file, ec)) return nullptr;
+    tex = Texture::fromSurface(IMG_Load(key.c_str()), relativePath, chosen.pixelsPerUnit, chosen.file);
   }
-  if (!fs::is_regular_file(chosen, ec)) return nullptr;
-  auto tex = Texture::fromSurface(IMG_Load(key.c_str()), relativePath, ppu, chosen);
   if (tex) entries_[key] = tex;
   return tex;
+}
+
+void TextureCache::prefetch(const std::string& relativePath, double contentScale) {
+  if (relativePath.empty()) return;
+  Choice chosen = choose(relativePath, contentScale);
+  std::string key = chosen.file.string();
+  std::error_code ec;
+  if (alive(key) || decoding_.count(key) || !std::filesystem::is_regular_file(chosen.file, ec)) return;
+  // The decoders are set up here, on the event thread, so the workers only read what they share.
+  static const int decoders = IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+  (void)decoders;
+  decoding_.emplace(std::move(key), std::async(std::launch::async, [chosen = std::move(chosen), relativePath] {
+                      return Texture::fromSurface(IMG_Load(chosen.file.c_str()), relativePath, chosen.pixelsPerUnit,
+                                                  chosen.file);
+                    }));
 }
 
 void TextureCache::purge(const std::string& relativePath) {
@@ -112,9 +139,14 @@ void TextureCache::purge(const std::string& relativePath) {
   big.replace_filename(plain.stem().string() + "@4x" + plain.extension().string());
   entries_.erase(plain.string());
   entries_.erase(big.string());
+  decoding_.erase(plain.string());
+  decoding_.erase(big.string());
 }
 
-void TextureCache::clear() { entries_.clear(); }
+void TextureCache::clear() {
+  entries_.clear();
+  decoding_.clear();
+}
 
 std::size_t TextureCache::liveCount() const {
   std::size_t n = 0;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,11 +50,18 @@ class Texture {
 class TextureCache {
  public:
   explicit TextureCache(std::filesystem::path resourceDir);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
 
   // Content scale >= 1.5 takes "name@4x.ext" when that file exists, else the plain file. A missing or
   // unreadable file gives null.
   std::shared_ptr<Texture> load(const std::string& relativePath, double contentScale);
-  // Forgets entries; textures still held by images stay alive with them.
+  // Starts decoding the file that load() would pick on a worker thread, so that the load() to come takes
+  // the pixels ready instead of decoding them on the frame thread. Only the decode runs there: the texture
+  // joins the cache, as ever, in load(). Until then the decoded pixels are held here.
+  void prefetch(const std::string& relativePath, double contentScale);
+  // Forgets entries (and prefetches not yet loaded); textures still held by images stay alive with them.
   void purge(const std::string& relativePath);
   void clear();
   // Entries whose texture is still alive.
@@ -61,8 +69,16 @@ class TextureCache {
   const std::filesystem::path& resourceDir() const { return dir_; }
 
  private:
+  struct Choice {
+    std::filesystem::path file;
+    double pixelsPerUnit = 1;
+  };
+  Choice choose(const std::string& relativePath, double contentScale) const;
+  std::shared_ptr<Texture> alive(const std::string& key) const;
+
   std::filesystem::path dir_;
   std::map<std::string, std::weak_ptr<Texture>> entries_;  // by the file actually loaded
+  std::map<std::string, std::future<std::shared_ptr<Texture>>> decoding_;  // prefetched, by the same key
 };
 
 // A frame of a sheet in base units.

@@ -66,7 +66,7 @@ const std::string& insertStatement() {
 // Creates the table when missing and adds the loadout columns that a file from before them lacks, in
 // their order; runs when the file is opened (also anew when it was replaced behind our back). The index
 // keeps the question "is anything pending?" from reading the whole table on every upload reply.
-Result ensureSchema(Database& db) {
+Result makeSchema(Database& db) {
   const std::string create = "CREATE TABLE IF NOT EXISTS json (" + joined(Keys.baseColumns()) + ", PRIMARY KEY (" +
                              std::string(Keys.userid) + ", " + std::string(Keys.localid) + "))";
   if (Result r = db.exec(create); !r.ok()) {
@@ -90,6 +90,19 @@ Result ensureSchema(Database& db) {
   }
   return db.exec("CREATE INDEX IF NOT EXISTS pending ON json (" + std::string(Keys.uploaded) + ") WHERE " +
                  std::string(Keys.uploaded) + " = 0");
+}
+
+// In one transaction: on a new file each step would otherwise write and sync a journal of its own.
+Result ensureSchema(Database& db) {
+  if (Result r = db.exec("BEGIN"); !r.ok()) return r;
+  Result r = makeSchema(db);
+  if (r.ok()) {
+    Result commit = db.exec("COMMIT");
+    if (commit.ok()) return r;
+    r = std::move(commit);
+  }
+  db.exec("ROLLBACK");
+  return r;
 }
 
 std::optional<Result> runOnce(std::string_view statement, const std::vector<Param>& params) {

@@ -64,6 +64,10 @@ std::string descriptorPath(std::string_view sheet, std::string_view format, int 
   return p;
 }
 
+std::string picturePath(std::string_view sheet, std::string_view format, int page) {
+  return descriptorPath(sheet, format, page) + (format == kRgb ? ".jpg" : ".png");
+}
+
 }  // namespace
 
 std::optional<int> pageCount(std::string_view sheet, std::string_view format) {
@@ -174,7 +178,7 @@ void SpriteSheetController::loadSpriteSheet(std::string_view sheet, std::string_
     auto info = descriptor(sheet, format, n);
     if (!info) continue;  // stays not loaded: its frames are simply not found
 
-    const std::string picture = descriptorPath(sheet, format, n) + (format == kRgb ? ".jpg" : ".png");
+    const std::string picture = picturePath(sheet, format, n);
     auto image = std::make_shared<engine::ImageSheet>();
     image->texture = display_.loadTexture(picture);
     if (!image->texture) engine::log::print("spriteSheetController: cannot load %s", picture.c_str());
@@ -210,6 +214,15 @@ void SpriteSheetController::unloadSpriteSheet(std::string_view sheet, std::strin
 void SpriteSheetController::loadBothSpriteSheets(std::string_view sheet) {
   loadSpriteSheet(sheet, kRgb);
   loadSpriteSheet(sheet, kRgba);
+}
+
+void SpriteSheetController::prefetchBothSpriteSheets(engine::Display& display, std::string_view sheet) {
+  for (const std::string_view format : {kRgb, kRgba}) {
+    const auto count = pageCount(sheet, format);
+    for (int n = 0; count && n < kMaxPages && n < *count; ++n) {
+      display.prefetchTexture(picturePath(sheet, format, n));
+    }
+  }
 }
 
 void SpriteSheetController::unloadBothSpriteSheets(std::string_view sheet) {

@@ -95,6 +95,8 @@ class SpriteSheetController {
   void unloadSpriteSheet(std::string_view sheet, std::string_view format);
   void loadBothSpriteSheets(std::string_view sheet);
   void unloadBothSpriteSheets(std::string_view sheet);
+  // Starts decoding every page picture of the sheet on workers, for a loadBothSpriteSheets(sheet) to come.
+  static void prefetchBothSpriteSheets(engine::Display& display, std::string_view sheet);
 
   // A new image of the frame at exactly width x height content units, unparented at the origin; null when
   // no page of the sheet and format holds the frame. Loads the format first when its page 0 is not loaded.

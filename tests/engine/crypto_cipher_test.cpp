@@ -77,6 +77,11 @@ TEST(Cipher, MatchesTheFormatAsComputedIndependently) {
       {"abcdefghij", "", "4kGReXmuhLSMAdaA9/MOKYh2h7vLAaic0a+sJ1kMBzg="},
       {"abcdefghij", "20", "hYrNxbICSqWNGuFM+d4VdTd4LQMBgM6o5pjgVqhM9Mo="},
       {"qwertyuiop", "\xE5\xBF\x8D\xE8\x80\x85 ninja", "jGfFwZmUrNaUoS4FOAUtafGCnNlm7OR56YZfYzMNadc="},
+      // A phrase that fills the HMAC block exactly, and one longer than it (hashed first).
+      {"pppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppppp", "shuriken",
+       "ivvQBVCy6Sp9pGCVpg9RjT57tNxOWMu1iO6TB7EJ9B4="},
+      {"long phrase long phrase long phrase long phrase long phrase long phrase long phrase long phrase long phrase ",
+       "shuriken", "pWg1aK5jHQ15F4hzY1U5OGw2IOfeqdF//1pbqpadqeY="},
   };
   for (const auto& v : vectors) {
     const Cipher c(v.phrase);

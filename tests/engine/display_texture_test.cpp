@@ -163,6 +163,59 @@ TEST_F(Pictures, TexturesOutliveTheirRenderer) {
   EXPECT_EQ(again->lastStats().drawn, 1);
 }
 
+// A picture decoded ahead on a worker is the one load() would have decoded itself: same file chosen for
+// the scale, same pixels, one shared texture; a missing or broken file still gives nothing.
+TEST_F(Pictures, PrefetchedPicturesLoadAsTheyWouldOnTheFrameThread) {
+  std::filesystem::create_directories(dir.path() / "broken");
+  {
+    std::ofstream junk(dir.path() / "broken/junk.png");
+    junk << "not a picture";
+  }
+  struct Row {
+    double scale;
+    const char* path;
+  };
+  const Row rows[] = {{1.0, "pic.png"}, {1.5, "pic.png"},        {2.0, "sub/only.png"}, {1.0, "glass.png"},
+                      {1.0, "absent.png"}, {1.0, "broken/junk.png"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.path) + " at " + std::to_string(row.scale));
+    Display plain(dir.path()), ahead(dir.path());
+    plain.setContentScale(row.scale);
+    ahead.setContentScale(row.scale);
+    ahead.prefetchTexture(row.path);
+    ahead.prefetchTexture(row.path);  // asked twice, decoded once
+    const auto want = plain.loadTexture(row.path);
+    const auto got = ahead.loadTexture(row.path);
+    ASSERT_EQ(static_cast<bool>(got), static_cast<bool>(want));
+    if (!want) continue;
+    EXPECT_EQ(got->pixelWidth(), want->pixelWidth());
+    EXPECT_EQ(got->pixelsPerUnit(), want->pixelsPerUnit());
+    EXPECT_EQ(got->opaque(), want->opaque());
+    EXPECT_EQ(ahead.loadTexture(row.path), got) << "the prefetched texture joins the cache";
+    auto root = newGroup();
+    auto img = ahead.newImage(root.get(), row.path, 100, 100);
+    img->x = 512;
+    img->y = 384;
+    auto r = Renderer::createOffscreen(1024, 768);
+    r->draw(*root);
+    auto p = plain.newImage(nullptr, row.path, 100, 100);
+    auto root2 = newGroup();
+    root2->insert(p);
+    p->x = 512;
+    p->y = 384;
+    auto r2 = Renderer::createOffscreen(1024, 768);
+    r2->draw(*root2);
+    EXPECT_TRUE(same(centrePixel(*r, {512, 384}), centrePixel(*r2, {512, 384})));
+  }
+  // A prefetch forgotten before its load, or left unclaimed when the display goes, holds nothing back.
+  Display d(dir.path());
+  d.prefetchTexture("pic.png");
+  d.textures().purge("pic.png");
+  ASSERT_TRUE(d.loadTexture("pic.png"));
+  EXPECT_EQ(d.loadTexture("pic.png")->pixelWidth(), 10);
+  d.prefetchTexture("sub/only.png");
+}
+
 TEST_F(Pictures, MissingOrUnreadableFileDrawsNothing) {
   std::filesystem::create_directories(dir.path() / "broken");
   {

@@ -57,6 +57,10 @@ void Scene::create(engine::SceneEvent& event) {
   t.y = G_displayBottom - 48;
   auto label = engine::current().display().newText(&view, t);
   label->name = "loadingText";
+  // Without a session the splash goes on to the account screen: its pictures decode on workers meanwhile.
+  if (!store::read(store::Keys.token)) {
+    scripts::SpriteSheetController::prefetchBothSpriteSheets(engine::current().display(), "NameScreen");
+  }
 }
 
 void Scene::show(engine::SceneEvent& event) {
