@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <list>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -52,9 +54,25 @@ std::list<OpenStore>& stores() {
 
 // Opens the store (checked, and moved aside when damaged, by the engine's one open path) and prepares it.
 Database openPrepared(const std::filesystem::path& file, const Prepare& prepare, int busyTimeoutMs) {
+  std::error_code ec;
+  const bool empty = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
   Database db = engine::sql::openStore(file, busyTimeoutMs);
   if (!db.isOpen()) return {};
-  if (Result r = prepare ? prepare(db) : Result{}; !r.ok()) {
+  // A new file's empty tables need not be synced to disk: should the power fail before the first write
+  // that is, the damaged file is moved aside and made again with nothing lost. That write syncs them too.
+  std::optional<std::string> synchronous;
+  if (empty) {
+    const Result mode = db.exec("PRAGMA synchronous");
+    const bool known = mode.ok() && mode.rows.size() == 1 && mode.rows[0].size() == 1 && mode.rows[0][0] &&
+                       mode.rows[0][0]->size() == 1 && std::isdigit(static_cast<unsigned char>((*mode.rows[0][0])[0]));
+    if (known && db.exec("PRAGMA synchronous = OFF").ok()) synchronous = *mode.rows[0][0];
+  }
+  Result r = prepare ? prepare(db) : Result{};
+  if (synchronous && !db.exec("PRAGMA synchronous = " + *synchronous).ok()) {
+    engine::log::error("store %s: cannot restore its sync mode: %s", file.c_str(), db.lastError().c_str());
+    return {};
+  }
+  if (!r.ok()) {
     engine::log::error("store %s: cannot prepare its tables: %s", file.c_str(), r.error.c_str());
     return {};
   }

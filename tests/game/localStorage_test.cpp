@@ -15,6 +15,7 @@
 #include "engine/data/Sql.h"
 #include "scripts/keyValueTable.h"
 #include "scripts/localStorage.h"
+#include "scripts/storeFile.h"
 #include "support/TempDir.h"
 
 namespace ls = scripts::localStorage;
@@ -208,6 +209,33 @@ TEST_F(LocalStorage, WhatAnotherConnectionWroteIsReadAndARemovedFileStartsAfresh
   EXPECT_TRUE(std::filesystem::exists(db())) << "a write went to the removed file";
   EXPECT_EQ(ls::read("gold"), json(7));
   EXPECT_EQ(descriptorsOn(db()), 1);
+}
+
+// A new file's empty tables are made without syncing (nothing to lose); every statement after that, and
+// the preparing of a file that holds something, runs with the connection's usual sync.
+TEST_F(LocalStorage, OnlyTheTablesOfANewFileAreMadeUnsynced) {
+  const auto file = dir_ / "store.db";
+  const auto usual = [] {
+    Database d = Database::open(":memory:", OpenMode::Create);
+    return d.exec("PRAGMA synchronous").rows.at(0).at(0).value_or("?");
+  }();
+  const auto mode = [](Database& d) { return d.exec("PRAGMA synchronous").rows.at(0).at(0).value_or("?"); };
+  std::vector<std::string> preparing, working;
+  const scripts::storeFile::Prepare prepare = [&](Database& d) {
+    preparing.push_back(mode(d));
+    return d.exec("CREATE TABLE IF NOT EXISTS t (x)");
+  };
+  const auto work = [&](Database& d) {
+    working.push_back(mode(d));
+    return d.exec("INSERT INTO t VALUES (1)").ok();
+  };
+  ASSERT_TRUE(scripts::storeFile::withConnection(file, prepare, work));
+  scripts::storeFile::forget(file);
+  ASSERT_TRUE(scripts::storeFile::withConnection(file, prepare, work));
+  EXPECT_EQ(preparing, (std::vector<std::string>{"0", usual}));
+  EXPECT_EQ(working, (std::vector<std::string>{usual, usual}));
+  EXPECT_NE(usual, "0");
+  scripts::storeFile::forget(file);
 }
 
 TEST_F(LocalStorage, MissingDirectoryAndEmptyFileWork) {
