@@ -127,8 +127,11 @@ void TextureCache::prefetch(const std::string& relativePath, double contentScale
   static const int decoders = IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
   (void)decoders;
   decoding_.emplace(std::move(key), std::async(std::launch::async, [chosen = std::move(chosen), relativePath] {
-                      return Texture::fromSurface(IMG_Load(chosen.file.c_str()), relativePath, chosen.pixelsPerUnit,
-                                                  chosen.file);
+                      auto tex = Texture::fromSurface(IMG_Load(chosen.file.c_str()), relativePath,
+                                                      chosen.pixelsPerUnit, chosen.file);
+                      // SDL keeps its error text per thread and frees it only for threads of its own making.
+                      SDL_TLSCleanup();
+                      return tex;
                     }));
 }
 
