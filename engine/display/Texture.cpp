@@ -2,7 +2,11 @@
 
 #include <SDL_image.h>
 
+#include <chrono>
 #include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -46,12 +50,35 @@ std::shared_ptr<Texture> Texture::fromSurface(SDL_Surface* surface, std::string 
   return t;
 }
 
+std::shared_ptr<Texture> Texture::whenDecoded(std::future<std::shared_ptr<Texture>> decoded, std::string name,
+                                              double pixelsPerUnit) {
+  std::shared_ptr<Texture> t(new Texture());
+  t->name_ = std::move(name);
+  t->ppu_ = pixelsPerUnit > 0 ? pixelsPerUnit : 1;
+  t->decoding_ = std::move(decoded);
+  return t;
+}
+
+void Texture::takeDecoded() const {
+  const std::shared_ptr<Texture> decoded = decoding_.get();
+  if (!decoded) {
+    log::error("engine: cannot decode the picture %s", name_.c_str());
+    return;
+  }
+  w_ = decoded->w_;
+  h_ = decoded->h_;
+  opaque_ = decoded->opaque_;
+  file_ = decoded->file_;
+  surface_ = std::exchange(decoded->surface_, nullptr);
+}
+
 Texture::~Texture() {
   if (sdl_ && !owner_.expired()) SDL_DestroyTexture(sdl_);
   if (surface_) SDL_FreeSurface(surface_);
 }
 
 SDL_Texture* Texture::sdlTexture(SDL_Renderer* renderer, const std::shared_ptr<void>& owner) {
+  settle();
   if (sdl_) {
     if (owner_.lock() == owner) return sdl_;
     if (!owner_.expired()) SDL_DestroyTexture(sdl_);
@@ -106,8 +133,15 @@ std::shared_ptr<Texture> TextureCache::load(const std::string& relativePath, dou
   if (auto tex = alive(key)) return tex;
   std::shared_ptr<Texture> tex;
   if (auto it = decoding_.find(key); it != decoding_.end()) {
-    tex = it->second.get();  // waits only for what is left of it
+    auto decoded = std::move(it->second);
     decoding_.erase(it);
+    // Done: as a plain load (null for a file that did not decode). Not yet: its pixels are waited for
+    // only when something first measures or draws it.
+    if (decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      tex = decoded.get();
+    } else {
+      tex = Texture::whenDecoded(std::move(decoded), relativePath, chosen.pixelsPerUnit);
+    }
   } else {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(chosen.file, ec)) return nullptr;

@@ -19,16 +19,30 @@ class Texture {
   // once uploaded and reread if another renderer needs them; without one they stay in memory.
   static std::shared_ptr<Texture> fromSurface(SDL_Surface* surface, std::string name, double pixelsPerUnit = 1,
                                               std::filesystem::path sourceFile = {});
+  // A texture whose pixels another thread is still decoding: it takes them over when first measured or
+  // drawn, waiting for what is left. Should the decode give nothing, it is an empty texture that draws
+  // nothing (said on stderr).
+  static std::shared_ptr<Texture> whenDecoded(std::future<std::shared_ptr<Texture>> decoded, std::string name,
+                                              double pixelsPerUnit);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
   const std::string& name() const { return name_; }
-  int pixelWidth() const { return w_; }
-  int pixelHeight() const { return h_; }
+  int pixelWidth() const {
+    settle();
+    return w_;
+  }
+  int pixelHeight() const {
+    settle();
+    return h_;
+  }
   double pixelsPerUnit() const { return ppu_; }
   // Every pixel fully opaque: drawn with blending off when the image's alpha is 1.
-  bool opaque() const { return opaque_; }
+  bool opaque() const {
+    settle();
+    return opaque_;
+  }
 
   // The renderer's handle to the pixels, uploaded on first use. `owner` is the renderer's life token: the
   // texture is destroyed with SDL only while its renderer still exists. Null when upload failed.
@@ -36,12 +50,19 @@ class Texture {
 
  private:
   Texture() = default;
+  void settle() const {
+    if (decoding_.valid()) takeDecoded();
+  }
+  void takeDecoded() const;
+
   std::string name_;
-  int w_ = 0, h_ = 0;
   double ppu_ = 1;
-  bool opaque_ = false;
-  std::filesystem::path file_;
-  SDL_Surface* surface_ = nullptr;
+  // Filled in by takeDecoded() for a texture made by whenDecoded().
+  mutable std::future<std::shared_ptr<Texture>> decoding_;
+  mutable int w_ = 0, h_ = 0;
+  mutable bool opaque_ = false;
+  mutable std::filesystem::path file_;
+  mutable SDL_Surface* surface_ = nullptr;
   SDL_Texture* sdl_ = nullptr;
   std::weak_ptr<void> owner_;
 };
