@@ -1,4 +1,5 @@
 #include "UI/popupFrame.h"
+#include "UI/popupParts.h"
 
 #include "UI/global.h"
 #include "engine/core/Engine.h"
@@ -9,6 +10,8 @@
 namespace UI {
 
 namespace {
+constexpr double kButtonLabelSize = 26;
+constexpr double kButtonLabelMargin = 14;  // clear of the picture's rounded ends
 constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};  // dark brown on the panel's parchment
 }  // namespace
 
@@ -54,7 +57,15 @@ PopupFrame buildPopupFrame(engine::Group& view, const std::string& title, const 
 engine::widget::ButtonLabel buttonLabel(const std::string& text, engine::Color color) {
   engine::Color over = color;
   over.a *= 0.6f;
-  return {.text = text, .font = G_font, .fontSize = 26, .color = color, .overColor = over, .xOffset = 0, .yOffset = 0};
+  return {.text = text, .font = G_font, .fontSize = kButtonLabelSize, .color = color, .overColor = over, .xOffset = 0, .yOffset = 0};
+}
+
+void setButtonLabel(engine::widget::Button& button, const std::string& text) {
+  button.setLabel(text);
+  auto* label = button.labelText();
+  if (!label) return;
+  label->setFontSize(kButtonLabelSize);
+  fitText(*label, {.maxWidth = button.box().width() - 2 * kButtonLabelMargin, .minSize = 12});
 }
 
 std::shared_ptr<engine::widget::Button> newTextButton(engine::Group& view, double x, double y,
@@ -71,7 +82,9 @@ std::shared_ptr<engine::widget::Button> newTextButton(engine::Group& view, doubl
   o.onRelease = [fn = std::move(onRelease)](const engine::widget::ButtonEvent&) {
     if (fn) fn();
   };
-  return engine::widget::newButton(&view, o);
+  auto button = engine::widget::newButton(&view, o);
+  setButtonLabel(*button, label);
+  return button;
 }
 
 }  // namespace UI

@@ -42,6 +42,9 @@ PopupFrame buildPopupFrame(engine::Group& view, const std::string& title, const 
 
 // A button label in the body font, dimmed while pressed.
 engine::widget::ButtonLabel buttonLabel(const std::string& text, engine::Color color);
+// Sets a button's label at the size buttonLabel gives and shrinks it until it fits inside the button's look
+// (a longer language's text would run past the picture).
+void setButtonLabel(engine::widget::Button& button, const std::string& text);
 
 // A text button centred at x, y; `onRelease` runs when a touch that began on it ends over it.
 std::shared_ptr<engine::widget::Button> newTextButton(engine::Group& view, double x, double y,

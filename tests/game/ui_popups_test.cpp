@@ -245,4 +245,25 @@ TEST(Popups, AButtonThatRemovesItsPopupAtOnceLetsNoTapFallThrough) {
   EXPECT_EQ(r.beneath().taps, 1);
 }
 
+// A label longer than its button (the longer languages) shrinks inside the picture; a short one keeps the
+// size every other button's label has, also after a long one stood there.
+TEST(PopupFrame, AButtonLabelShrinksToStayInsideItsPicture) {
+  PopupRig r;
+  auto button = UI::newTextButton(r.eng().stage(), 512, 400, "OK", "fitButton", [] {});
+  auto* label = button->labelText();
+  ASSERT_NE(label, nullptr);
+  const double size = label->fontSize();
+  const double room = button->box().width();
+  struct Case { const char* text; bool shrinks; };
+  for (const Case c : {Case{"Återuppliva gratis", true}, Case{"Go", false},
+                       Case{"Возродиться бесплатно", true}, Case{"OK", false}}) {
+    SCOPED_TRACE(c.text);
+    UI::setButtonLabel(*button, c.text);
+    EXPECT_EQ(button->label(), c.text);
+    EXPECT_LE(label->width(), room - 28);
+    if (c.shrinks) EXPECT_LT(label->fontSize(), size);
+    else EXPECT_DOUBLE_EQ(label->fontSize(), size);
+  }
+}
+
 }  // namespace

@@ -101,7 +101,7 @@ void ReviveOffer::build() {
                            {.font = font, .size = 20, .color = {1, 1, 1, 1}, .align = engine::TextAlign::left, .maxWidth = 200},
                            "videoText");
   videoButton = button("submit_button4.png", "videoButton", kRightX, kPocketY, &ReviveOffer::videoTouch);
-  videoButton->setLabel(s_.text(144));
+  UI::setButtonLabel(*videoButton, s_.text(144));
 
   auto close = image("Game", "qz_screen5_PopUp_CloseButton", 42, 42, 512 + kW / 2 - 14, kTop + 14);
   if (close) {
@@ -165,12 +165,12 @@ bool ReviveOffer::open() {
   reviveButton->isVisible = true;
   if (free) {
     coinsTextA->setText(s_.text(145));
-    reviveButton->setLabel(s_.text(143));
+    UI::setButtonLabel(*reviveButton, s_.text(143));
     if (coinSurroundA_) coinSurroundA_->isVisible = false;
   } else {
     const auto cost = s_.reviveCost ? s_.reviveCost(r.reviveNumber) : std::nullopt;
     coinsTextA->setText(cost ? std::to_string(*cost) : "");
-    reviveButton->setLabel(s_.text(142));
+    UI::setButtonLabel(*reviveButton, s_.text(142));
     const auto stored = s_.gold ? s_.gold() : std::nullopt;
     showBalance(stored ? std::optional<std::int64_t>(r.L_coins + r.L_coinsOrig) : std::nullopt);
     // No stored balance: nothing to pay with.
