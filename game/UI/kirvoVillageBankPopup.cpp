@@ -42,7 +42,8 @@ constexpr double kPackAreaW = 817, kPackAreaH = 368;
 constexpr double kColumnStep = 268, kRowStep = 183;
 constexpr double kBoxW = 252, kBoxH = 163;
 constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
-constexpr engine::Color kGold{1, 0.88f, 0.4f, 1};
+// Amounts in a deep gold: the panel and the pack boxes are light parchment.
+constexpr engine::Color kGold{0.62f, 0.4f, 0.04f, 1};
 
 std::weak_ptr<BankState>& sharedState() {
   static std::weak_ptr<BankState> s;
@@ -310,7 +311,7 @@ void KirvoVillageBankPopup::layOutPack(int k, const engine::StoreProduct& produc
   shopImage(*pack, "qz_screen5_StorePopUp_KobanIcon", 70, 70, x - kBoxW / 2 + 50, y - 25);
   const std::string amount = amountText(product);
   text(*pack, amount, 30, x - kBoxW / 2 + 95, y - 35, 0, kGold, "bankPackAmount");
-  text(*pack, product.localizedPrice, 22, x - kBoxW / 2 + 95, y + 5, 0, {1, 1, 1, 1}, "bankPackPrice");
+  text(*pack, product.localizedPrice, 22, x - kBoxW / 2 + 95, y + 5, 0, kInk, "bankPackPrice");
   const auto value = amountOf(amount);
   const bool buyable = !params_.minimumPurchase || (value && *params_.minimumPurchase <= *value);
   if (!buyable) return;
