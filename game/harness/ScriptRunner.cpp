@@ -13,6 +13,7 @@
 #include "UI/popupParams.h"
 #include "UI/screens.h"
 #include "engine/scene/SceneManager.h"
+#include "scenes/open.h"
 #include "scenes/registry.h"
 #include "scripts/chartboost_interstitials.h"
 #include "shared.h"
@@ -201,9 +202,19 @@ ScriptResult ScriptRunner::command(const std::string& raw) {
     h_.engine().push().deliver({.type = "remote", .custom = std::move(j), .token = {}});
     h_.frame();
   } else if (cmd == "open") {
-    // A screen (scenes/...) or a popup over the current one, by path, without params.
+    // A screen (scenes/...) or a popup over the current one, by path, with the params its usual opener
+    // passes (a popup without its texts would show empty).
     auto* scenes = h_.engine().scenes();
-    const bool ok = rest.rfind("scenes/", 0) == 0 ? scenes->gotoScene(rest, {}) : scenes->showOverlay(rest, {});
+    bool ok = false;
+    if (rest.rfind("scenes/", 0) == 0) {
+      engine::GotoOptions o;
+      o.params = scenes::openParams(rest);
+      ok = scenes->gotoScene(rest, std::move(o));
+    } else {
+      engine::OverlayOptions o;
+      o.params = scenes::openParams(rest);
+      ok = scenes->showOverlay(rest, std::move(o));
+    }
     if (!ok) return bad("no scene or popup '" + rest + "'");
     h_.frame();
   } else if (cmd == "shot") {

@@ -106,16 +106,16 @@ std::map<std::string, std::function<std::any()>>& table() {
   return t;
 }
 
-std::any paramsFor(const std::string& path) {
-  const auto it = table().find(path);
-  return it == table().end() ? std::any() : it->second();
-}
-
 bool settled(engine::SceneManager& m) { return !m.isSwitching() && m.pendingGotos() == 0; }
 
 }  // namespace
 
 void setOpenParams(const std::string& path, std::function<std::any()> make) { table()[path] = std::move(make); }
+
+std::any openParams(const std::string& path) {
+  const auto it = table().find(path);
+  return it == table().end() ? std::any() : it->second();
+}
 
 bool openModule(const std::string& path) {
   auto& e = engine::current();
@@ -137,7 +137,7 @@ bool openModule(const std::string& path) {
       if (mgr.shownSceneName().empty() || mgr.shownSceneName() == kSplash) return;
       *stage = 1;
       engine::GotoOptions o;
-      if (isScene) o.params = paramsFor(path);
+      if (isScene) o.params = openParams(path);
       if (mgr.shownSceneName() != target && !mgr.gotoScene(target, std::move(o))) {
         std::fprintf(stderr, "quorvel: --open %s: cannot enter %s\n", path.c_str(), target.c_str());
         eng.frames().remove(*id);
@@ -149,7 +149,7 @@ bool openModule(const std::string& path) {
     if (isScene) return;
     engine::OverlayOptions o;
     o.isModal = true;
-    o.params = paramsFor(path);
+    o.params = openParams(path);
     if (!mgr.showOverlay(path, std::move(o))) std::fprintf(stderr, "quorvel: --open %s: cannot open it\n", path.c_str());
   });
   return true;

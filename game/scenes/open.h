@@ -12,6 +12,9 @@ namespace scenes {
 // Modules built later add their own.
 void setOpenParams(const std::string& path, std::function<std::any()> make);
 
+// Those params for a module path (empty when it has none); the replay script's `open` passes them too.
+std::any openParams(const std::string& path);
+
 // False, with a line on stderr, when no module has that path; otherwise the opening is under way.
 bool openModule(const std::string& path);
 

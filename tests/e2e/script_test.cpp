@@ -9,6 +9,8 @@
 #include "engine/net_test_server.h"
 #include "harness/Harness.h"
 #include "harness/ScriptRunner.h"
+#include "engine/display/Text.h"
+#include "shared.h"
 #include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
@@ -72,6 +74,20 @@ TEST_F(ScriptFixture, StopsWithTheLineOfABadCommand) {
     EXPECT_NE(res.error.find(c.says), std::string::npos) << res.error;
   }
   EXPECT_FALSE(fs::exists(shots / ".." / "escape.png"));
+}
+
+// A popup opened by the script carries what its usual opener passes: the rating prompt shows its texts.
+TEST_F(ScriptFixture, OpenGivesAPopupItsUsualParams) {
+  harness::Harness h(opts());
+  harness::ScriptRunner r(h, shots);
+  auto res = r.run("wait 900\nopen UI/kirvoRatePopup\nwait 300\nexpect rateTitle\n");
+  ASSERT_TRUE(res.ok) << res.line << ": " << res.error;
+  auto* title = dynamic_cast<engine::Text*>(h.engine().stage().findByName("rateTitle"));
+  auto* message = dynamic_cast<engine::Text*>(h.engine().stage().findByName("rateMessage"));
+  ASSERT_TRUE(title && message);
+  EXPECT_EQ(title->text(), shared().texts[97]);
+  EXPECT_EQ(message->text(), shared().texts[98]);
+  EXPECT_FALSE(title->text().empty());
 }
 
 // Game time in a script runs faster than real time, but a live backend answers in real time: a script's wait
