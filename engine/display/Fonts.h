@@ -42,6 +42,11 @@ class FontRegistry {
   // the surface; null for empty text or no font.
   SDL_Surface* renderWhite(const std::string& name, int pixelSize, const std::string& text, int wrapPx,
                            TextAlign align);
+  // text with a line break wherever a line of wrapPx is full, as renderWhite breaks text that holds Chinese:
+  // between any two Chinese characters or at a space, never before closing punctuation (。，！」...) or
+  // after opening punctuation, and never between a straight quote and its neighbour. A piece wider than
+  // the line stays whole.
+  std::string breakChineseLines(const std::string& name, int pixelSize, const std::string& text, int wrapPx);
   // The characters of UTF-8 text that the face of name cannot draw (it would draw a box or nothing),
   // each once, in order of appearance; every character when the face does not open. Line breaks and
   // tabs need no glyph; a malformed byte counts as U+FFFD.

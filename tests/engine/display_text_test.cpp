@@ -58,6 +58,34 @@ TEST_F(Texts, MissingGlyphsNamesEachCharacterTheFaceCannotDrawOnce) {
   EXPECT_EQ(display.fonts().missingGlyphs("Nowhere", "ab a"), U"ab ");
 }
 
+// Chinese breaks between characters, but a line never starts with closing punctuation nor ends with
+// opening punctuation, and the quotes round a message stay on its first and last lines.
+TEST_F(Texts, ChineseLinesBreakBetweenCharactersButNotAtTheirPunctuation) {
+  auto& fonts = display.fonts();
+  TTF_Font* f = fonts.open("Serif", 24);
+  ASSERT_TRUE(f);
+  int w = 0, h = 0;
+  ASSERT_EQ(TTF_SizeUTF8(f, "\u6C49\u5B57\u6C49\u5B57", &w, &h), 0);  // four characters a line
+  struct Case {
+    const char* text;
+    const char* lines;
+  } cases[] = {
+      // The fifth character would start a line with the full stop: it moves down with it.
+      {"\u6C49\u5B57\u6C49\u5B57\u3002\u6C49", "\u6C49\u5B57\u6C49\n\u5B57\u3002\u6C49"},
+      {"\u6C49\u5B57\u6C49\u300C\u5B57\u6C49", "\u6C49\u5B57\u6C49\n\u300C\u5B57\u6C49"},
+      {"\"\u6C49\u5B57\u6C49\u5B57\u6C49\"", "\"\u6C49\u5B57\u6C49\n\u5B57\u6C49\""},
+      // A line break of the text stays; a short text is left alone.
+      {"\u6C49\n\u5B57", "\u6C49\n\u5B57"},
+      {"\u9AD8\u624B\u3002", "\u9AD8\u624B\u3002"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(fonts.breakChineseLines("Serif", 24, c.text, w + 2), c.lines);
+  }
+  // A mixed line breaks at its space when the Latin word does not fit after the Chinese.
+  EXPECT_EQ(fonts.breakChineseLines("Serif", 24, "\u6C49\u5B57 Quorvel", w), "\u6C49\u5B57\nQuorvel");
+}
+
 TEST_F(Texts, LatinCyrillicAndCjkRenderInOneFaceInsideTheBox) {
   TTF_Font* f = display.fonts().open("Serif", 24);
   ASSERT_TRUE(f);
