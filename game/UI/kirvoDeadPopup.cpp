@@ -6,6 +6,7 @@
 #include "UI/global.h"
 #include "UI/popupFrame.h"
 #include "UI/popupParams.h"
+#include "UI/popupParts.h"
 #include "UI/screens.h"
 #include "engine/core/Engine.h"
 #include "scenes/registry.h"
@@ -68,7 +69,8 @@ void KirvoDeadPopup::create(engine::SceneEvent& event) {
   sheetImage(panelView, "Main", "RGBA8888", "Quorvel_GameOver", 433.5, 369, kLeftX, 360);
 
   const auto& texts = shared().texts;
-  text(panelView, texts[59], G_fontKirvo, 48, kRightX, 215, "deadTitle");
+  // Between the picture and the frame: long titles (Spanish, Russian) shrink to that room.
+  fitText(*text(panelView, texts[59], G_fontKirvo, 48, kRightX, 215, "deadTitle"), {.size = 48, .maxWidth = 320, .minSize = 24});
   text(panelView, texts[95], G_font, 26, kRightX, 280, "deadScoreLabel");
   text(panelView, std::to_string(params_.score), G_fontKirvo, 44, kRightX, 330, "deadScore");
   auto coins = text(panelView, std::to_string(params_.coins), G_fontKirvo, 36, kRightX + 20, 395, "deadCoins");

@@ -40,6 +40,8 @@ constexpr const char* kModules[] = {
 
 // Slack for anti-aliased edges and rounding, in stage units.
 constexpr double kSlack = 2;
+// The border of a panel's frame, which texts keep clear of.
+constexpr double kFrame = 20;
 
 bool inside(const Bounds& inner, const Bounds& outer, double slack = kSlack) {
   return inner.xMin >= outer.xMin - slack && inner.xMax <= outer.xMax + slack && inner.yMin >= outer.yMin - slack &&
@@ -174,7 +176,13 @@ std::vector<std::string> faults(harness::Harness& h) {
     Bounds ink = t.box;
     ink.yMin += 0.2 * text.fontSize();
     ink.yMax -= 0.2 * text.fontSize();
-    if (on && !inside(ink, on->box)) {
+    // A panel's frame is part of its picture: a text on a panel keeps off the border.
+    Bounds room = on ? on->box : Bounds{};
+    if (on && room.width() >= 300 && room.height() >= 200) {
+      room.xMin += kFrame;
+      room.xMax -= kFrame;
+    }
+    if (on && !inside(ink, room)) {
       out.push_back(what + ": runs past " + on->object->name + " " + describe(on->box));
     }
   }
