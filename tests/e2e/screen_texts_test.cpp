@@ -164,6 +164,18 @@ std::vector<std::string> faults(harness::Harness& h) {
       out.push_back(what + ": no glyph for " + chars);
     }
     checked.push_back(&t);
+    // Part of it hidden under a picture drawn over it (the line a translation adds, under the next picture).
+    for (const Shown& p : s.pictures) {
+      if (p.order < t.order || p.layer != t.layer) continue;
+      Bounds ink = t.box;
+      ink.yMin += 0.2 * text.fontSize();
+      ink.yMax -= 0.2 * text.fontSize();
+      const Bounds under = intersection(ink, p.box);
+      if (under.width() > kSlack && under.height() > kSlack) {
+        out.push_back(what + ": partly under " + p.object->name + " " + describe(p.box));
+        break;
+      }
+    }
     if (!inside(t.box, stage)) out.push_back(what + ": off the edge of the stage");
     // What the text is written on: the smallest picture of its own screen beneath its centre.
     const engine::Point centre{(t.box.xMin + t.box.xMax) / 2, (t.box.yMin + t.box.yMax) / 2};
