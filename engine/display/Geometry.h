@@ -34,6 +34,15 @@ struct Bounds {
   bool intersects(const Bounds& o) const {
     return !empty() && !o.empty() && xMin < o.xMax && o.xMin < xMax && yMin < o.yMax && o.yMin < yMax;
   }
+  // The overlap of both; empty when they do not meet.
+  Bounds intersection(const Bounds& o) const {
+    Bounds r;
+    r.xMin = std::max(xMin, o.xMin);
+    r.yMin = std::max(yMin, o.yMin);
+    r.xMax = std::min(xMax, o.xMax);
+    r.yMax = std::min(yMax, o.yMax);
+    return r;
+  }
 };
 
 // Maps (x, y) to (a x + c y + tx, b x + d y + ty).

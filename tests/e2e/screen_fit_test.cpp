@@ -16,6 +16,7 @@
 #include "harness/Harness.h"
 #include "scenes/open.h"
 #include "scenes/registry.h"
+#include "screen_modules.h"
 #include "scripts/localStorage.h"
 
 namespace {
@@ -27,28 +28,6 @@ struct WindowSize {
 };
 
 std::string sizeName(const WindowSize& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
-
-// Every module that can be opened on its own; the splash is looked at before it routes.
-const char* const kModules[] = {
-    scenes::kCreateUser,        scenes::kMenuMain,           scenes::kGame,
-    scenes::kShop,              scenes::kPopup,              scenes::kRetryPopup,
-    scenes::kLevelPopup,        scenes::kLevelUnlockPopup,   scenes::kLevelComingSoon,
-    scenes::kDeadPopup,         scenes::kInstructions1Popup, scenes::kInstructions3Popup,
-    scenes::kInstructions4Popup, scenes::kPausePopup,        scenes::kBankPopup,
-    scenes::kKobansPurchasedPopup, scenes::kInstructions2Popup, scenes::kClothesPopup,
-    scenes::kBlacksmithPopup,   scenes::kTemplePopup,        scenes::kHighScorePopup,
-    scenes::kAchievementsPopup, scenes::kSettingsPopup,      scenes::kRatePopup,
-    scenes::kWelcomePopup,
-};
-
-engine::Bounds intersect(const engine::Bounds& a, const engine::Bounds& b) {
-  engine::Bounds r;
-  r.xMin = std::max(a.xMin, b.xMin);
-  r.yMin = std::max(a.yMin, b.yMin);
-  r.xMax = std::min(a.xMax, b.xMax);
-  r.yMax = std::min(a.yMax, b.yMax);
-  return r;
-}
 
 // The width of a text on one line, unwrapped.
 double oneLineWidth(const engine::Text& t) {
@@ -81,7 +60,7 @@ engine::Bounds drawnBounds(const engine::DisplayObject& o) {
     engine::Bounds c;
     c.add(g->localToContent(g->clip->xMin, g->clip->yMin));
     c.add(g->localToContent(g->clip->xMax, g->clip->yMax));
-    b = intersect(b, c);
+    b = b.intersection(c);
   }
   return b;
 }
@@ -121,7 +100,7 @@ std::vector<Seen> seenIn(engine::DisplayObject& root, bool popup) {
     if (!text && !dynamic_cast<engine::Image*>(&o)) return;
     if (!harness::effectivelyVisible(o)) return;
     const engine::Bounds b = drawnBounds(o);
-    if (b.empty() || intersect(b, stage).empty()) return;
+    if (b.empty() || b.intersection(stage).empty()) return;
     drawn.push_back({&o, b, text});
   });
   std::vector<Seen> out;
@@ -153,7 +132,7 @@ void expectFits(harness::Harness& h, const std::string& module) {
       if (!seen[i].text) continue;
       // A picture drawn over part of a text hides that part (the wrapped line of a longer language).
       if (!seen[j].text) {
-        const engine::Bounds o = intersect(seen[i].bounds, seen[j].bounds);
+        const engine::Bounds o = seen[i].bounds.intersection(seen[j].bounds);
         EXPECT_FALSE(seen[j].object->alpha >= 1 && o.width() > kSlack && o.height() > 4 * kSlack)
             << describe(*seen[i].object, seen[i].bounds) << " lies partly under "
             << describe(*seen[j].object, seen[j].bounds);
@@ -161,7 +140,7 @@ void expectFits(harness::Harness& h, const std::string& module) {
       }
       // Text boxes hold the font's line gap: a few units of it may touch the next line.
       constexpr double kLineGap = 4;
-      const engine::Bounds o = intersect(seen[i].bounds, seen[j].bounds);
+      const engine::Bounds o = seen[i].bounds.intersection(seen[j].bounds);
       EXPECT_FALSE(o.width() > kLineGap && o.height() > kLineGap)
           << describe(*seen[i].object, seen[i].bounds) << " on " << describe(*seen[j].object, seen[j].bounds);
     }
@@ -169,7 +148,7 @@ void expectFits(harness::Harness& h, const std::string& module) {
 }
 
 bool overlaps(const engine::DisplayObject& a, const engine::DisplayObject& b) {
-  const engine::Bounds o = intersect(drawnBounds(a), drawnBounds(b));
+  const engine::Bounds o = drawnBounds(a).intersection(drawnBounds(b));
   return o.width() > 0 && o.height() > 0;
 }
 
@@ -197,11 +176,11 @@ TEST_P(ScreenFit, EveryScreenAndPopupStaysInTheBandWithItsTextsApart) {
   ASSERT_EQ(h.engine().scenes()->shownSceneName(), scenes::kSplash);
   expectFits(h, scenes::kSplash);
   h.wait(800);  // on to account creation
-  // A profile that has seen its welcome and the market's tutorial, so that each screen shows alone.
+  // The splash was looked at before it routed. A profile that has seen its welcome and the market's tutorial, so that each screen shows alone.
   store::write(store::Keys.user, "Hanzo");
   store::write(store::Keys.welcomeshown, true);
   store::write(store::Keys.instructions2Shown, true);
-  for (const char* module : kModules) {
+  for (const char* module : qvtest::kOpenableModules) {
     ASSERT_TRUE(scenes::openModule(module)) << module;
     h.wait(1500);
     expectFits(h, module);

@@ -18,6 +18,7 @@
 #include "harness/Harness.h"
 #include "scenes/open.h"
 #include "scenes/registry.h"
+#include "screen_modules.h"
 #include "scripts/localStorage.h"
 
 namespace {
@@ -25,18 +26,6 @@ namespace {
 using engine::Bounds;
 
 constexpr const char* kLanguages[] = {"en", "sv", "es", "ru", "pt", "zh-hans", "zh-hant"};
-
-constexpr const char* kModules[] = {
-    scenes::kCreateUser,         scenes::kMenuMain,           scenes::kGame,
-    scenes::kShop,               scenes::kPopup,              scenes::kRetryPopup,
-    scenes::kLevelPopup,         scenes::kLevelUnlockPopup,   scenes::kLevelComingSoon,
-    scenes::kDeadPopup,          scenes::kHighScorePopup,     scenes::kAchievementsPopup,
-    scenes::kSettingsPopup,      scenes::kWelcomePopup,       scenes::kRatePopup,
-    scenes::kBankPopup,          scenes::kKobansPurchasedPopup, scenes::kPausePopup,
-    scenes::kInstructions1Popup, scenes::kInstructions2Popup, scenes::kInstructions3Popup,
-    scenes::kInstructions4Popup, scenes::kClothesPopup,       scenes::kBlacksmithPopup,
-    scenes::kTemplePopup,
-};
 
 // Slack for anti-aliased edges and rounding, in stage units.
 constexpr double kSlack = 2;
@@ -46,15 +35,6 @@ constexpr double kFrame = 20;
 bool inside(const Bounds& inner, const Bounds& outer, double slack = kSlack) {
   return inner.xMin >= outer.xMin - slack && inner.xMax <= outer.xMax + slack && inner.yMin >= outer.yMin - slack &&
          inner.yMax <= outer.yMax + slack;
-}
-
-Bounds intersection(const Bounds& a, const Bounds& b) {
-  Bounds r;
-  r.xMin = std::max(a.xMin, b.xMin);
-  r.yMin = std::max(a.yMin, b.yMin);
-  r.xMax = std::min(a.xMax, b.xMax);
-  r.yMax = std::min(a.yMax, b.yMax);
-  return r;
 }
 
 std::string describe(const Bounds& b) {
@@ -99,7 +79,7 @@ void collect(const engine::DisplayObject& o, Bounds clip, const engine::DisplayO
     for (double x : {g->clip->xMin, g->clip->xMax}) {
       for (double y : {g->clip->yMin, g->clip->yMax}) c.add(g->localToContent(x, y));
     }
-    clip = intersection(clip, c);
+    clip = clip.intersection(c);
   }
   Bounds panel;
   int pieces = 0;
@@ -170,7 +150,7 @@ std::vector<std::string> faults(harness::Harness& h) {
       Bounds ink = t.box;
       ink.yMin += 0.2 * text.fontSize();
       ink.yMax -= 0.2 * text.fontSize();
-      const Bounds under = intersection(ink, p.box);
+      const Bounds under = ink.intersection(p.box);
       if (under.width() > kSlack && under.height() > kSlack) {
         out.push_back(what + ": partly under " + p.object->name + " " + describe(p.box));
         break;
@@ -203,7 +183,7 @@ std::vector<std::string> faults(harness::Harness& h) {
   auto textOf = [](const Shown* t) -> const engine::Text& { return static_cast<const engine::Text&>(*t->object); };
   for (std::size_t i = 0; i < checked.size(); ++i) {
     for (std::size_t j = i + 1; j < checked.size(); ++j) {
-      const Bounds both = intersection(checked[i]->box, checked[j]->box);
+      const Bounds both = checked[i]->box.intersection(checked[j]->box);
       const double line = std::min(textOf(checked[i]).fontSize(), textOf(checked[j]).fontSize());
       if (both.width() > kSlack && both.height() > 0.4 * line) {
         out.push_back("\"" + textOf(checked[i]).text() + "\" " + describe(checked[i]->box) + " overlaps \"" +
@@ -226,7 +206,7 @@ void storeProfile() {
 
 TEST(ScreenTexts, EveryScreenInEveryLanguageDrawsItsTextsWholeApartAndInTheirFaces) {
   for (const char* language : kLanguages) {
-    for (const char* module : kModules) {
+    for (const char* module : qvtest::kOpenableModules) {
       SCOPED_TRACE(std::string(module) + " in " + language);
       harness::HarnessOptions o;
       o.resources = QV_TEST_RES_DIR;
