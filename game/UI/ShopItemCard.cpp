@@ -58,6 +58,12 @@ void ShopItemCard::buildFront(engine::Group& face, int count) {
     img->name = "itemCardImage";
     img->x = 0;
     img->y = imageY;
+    // Long pictures (the katana) keep inside the card's border.
+    if (img->width() * img->xScale > kInnerWidth) {
+      const double k = kInnerWidth / (img->width() * img->xScale);
+      img->xScale *= k;
+      img->yScale *= k;
+    }
     face.insert(img);
   }
 
