@@ -11,7 +11,6 @@
 namespace UI {
 namespace {
 
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 constexpr engine::Color kWhite{1, 1, 1, 1};
 constexpr double kNameY = -158, kButtonY = 150, kPriceY = 108;
 constexpr double kInnerWidth = 205;

@@ -1,4 +1,5 @@
 #include "UI/itemCard.h"
+#include "UI/popupParts.h"
 
 #include "UI/global.h"
 #include "UI/popupFrame.h"
@@ -16,19 +17,7 @@ namespace UI {
 
 namespace {
 
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 constexpr double kButtonY = 148;
-
-std::shared_ptr<engine::Text> inkText(engine::Group& into, const std::string& s, double size, double x, double y,
-                                      double wrap, const char* name) {
-  engine::TextOptions t = engine::centredText(s, G_font, size, kInk);
-  t.x = x;
-  t.y = y;
-  t.width = wrap;
-  auto txt = engine::current().display().newText(&into, t);
-  txt->name = name;
-  return txt;
-}
 
 std::shared_ptr<engine::widget::Button> shopButton(engine::Group& into, const char* frame, double w, double h,
                                                    const std::string& label, const std::string& id,
@@ -48,13 +37,6 @@ std::shared_ptr<engine::widget::Button> shopButton(engine::Group& into, const ch
   o.id = id;
   o.onRelease = [fn = std::move(action)](const engine::widget::ButtonEvent&) { fn(); };
   return engine::widget::newButton(&into, o);
-}
-
-void playSound(const std::string& key) {
-  auto* audio = shared().audioController.get();
-  if (!audio) return;
-  const auto it = audio->sounds.find(key);
-  audio->play(it != audio->sounds.end() ? it->second : nullptr, scripts::PlayOptions(scripts::AudioChannel.pickups));
 }
 
 }  // namespace
@@ -97,7 +79,7 @@ ItemCard::ItemCard(engine::Group& into, double x, double y, const scripts::produ
   const std::string sound(selectionSound), key = item.id;
   if (!comingSoon) {
     shopButton(f, "qz_screen5_StorePopUp_GoldenButton", 133, 35, item.equiptext, "itemCardEquip", [sound, key, equip] {
-      playSound(sound);
+      playSound(sound, scripts::AudioChannel.pickups);
       if (equip) equip(key);
     });
   }
@@ -107,7 +89,7 @@ ItemCard::ItemCard(engine::Group& into, double x, double y, const scripts::produ
                       [sound, key, price, equip, buy] {
                         // Owned meanwhile: the tap goes on to the equip button beneath.
                         if (scripts::localStorageSecure::read(key) > 0) {
-                          playSound(sound);
+                          playSound(sound, scripts::AudioChannel.pickups);
                           if (equip) equip(key);
                           return;
                         }

@@ -20,7 +20,6 @@ namespace UI {
 
 namespace {
 
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 // The panel's halves: the picture on the left, the texts on the right.
 constexpr double kLeftX = 330, kRightX = 700;
 

@@ -15,7 +15,6 @@
 namespace UI {
 namespace {
 
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 constexpr engine::Color kOwn{0.55f, 0.1f, 0.05f, 1};
 constexpr double kPanelW = 963, kPanelH = 559;
 constexpr double kBoxLeft = 512 - kPanelW / 2, kBoxTop = 384 - kPanelH / 2;

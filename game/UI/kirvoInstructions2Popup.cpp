@@ -10,7 +10,6 @@
 
 namespace UI {
 namespace {
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 constexpr engine::Color kLabel{0.55f, 0.12f, 0.06f, 1};
 constexpr double kPanelW = 876, kPanelH = 462;
 constexpr double kBoxLeft = 512 - kPanelW / 2, kBoxTop = 384 - kPanelH / 2;

@@ -20,7 +20,6 @@ constexpr double kTextWidth = 700;
 constexpr double kOffStage = 5000;  // a page off the stage stands this far to the right
 constexpr double kMarkerY = kTop + kPanelH - 38;
 constexpr double kMarkerX[2] = {512 - 22, 512 + 22};
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 
 std::shared_ptr<engine::DisplayObject> help(engine::Group& into, const char* frame, double w, double h, double x,
                                             double y) {

@@ -1,4 +1,5 @@
 #include "UI/kirvoLevelUnlockPopup.h"
+#include "UI/popupParts.h"
 
 #include "UI/global.h"
 #include "UI/popupFrame.h"
@@ -14,7 +15,6 @@ namespace UI {
 
 namespace {
 
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 constexpr double kPanelHeight = 362;
 constexpr double kLeftX = 370, kRightX = 640;
 constexpr double kTopY = kPanelTop + 40;
@@ -27,17 +27,6 @@ struct Picture {
 constexpr Picture kPictures[] = {{"qz_screen1_Map_Jungle_ON", 166, 170},
                                  {"qz_screen1_Map_Ruins_ON", 167, 120},
                                  {"qz_screen1_Map_Mountain_ON", 157, 164}};
-
-std::shared_ptr<engine::Text> inkText(engine::Group& view, const std::string& text, double size, double x, double y,
-                                      double wrap, const char* name) {
-  engine::TextOptions t = engine::centredText(text, G_font, size, kInk);
-  t.x = x;
-  t.y = y;
-  t.width = wrap;
-  auto txt = engine::current().display().newText(&view, t);
-  txt->name = name;
-  return txt;
-}
 
 void close(engine::Scene& popup) { popup.manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs); }
 

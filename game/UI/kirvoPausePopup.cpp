@@ -1,4 +1,5 @@
 #include "UI/kirvoPausePopup.h"
+#include "UI/popupParts.h"
 
 #include "UI/global.h"
 #include "UI/screens.h"
@@ -21,7 +22,6 @@ constexpr double kW = 560, kH = 345;
 constexpr double kTopY = 384 - kH / 2;
 constexpr double kIconY = kTopY + 140;
 constexpr double kSwitchY = kTopY + kH - 92;
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 
 std::shared_ptr<engine::DisplayObject> mainImage(engine::Group& into, const char* frame, double w, double h,
                                                  double x, double y) {

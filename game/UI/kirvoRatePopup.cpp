@@ -14,7 +14,6 @@
 namespace UI {
 namespace {
 
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 constexpr double kHeight = 352;
 constexpr double kLeftHalfX = 512 - kPanelWidth / 4, kRightHalfX = 512 + kPanelWidth / 4;
 // The rate popup's texts keep clear of the frame on the left (its border is some 30 units thick) and of

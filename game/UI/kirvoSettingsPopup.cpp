@@ -14,7 +14,6 @@
 namespace UI {
 namespace {
 
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 constexpr double kPanelW = 560, kPanelH = 345;
 constexpr double kBoxLeft = 512 - kPanelW / 2, kBoxTop = 384 - kPanelH / 2;
 

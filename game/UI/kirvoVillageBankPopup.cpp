@@ -1,4 +1,5 @@
 #include "UI/kirvoVillageBankPopup.h"
+#include "UI/popupParts.h"
 
 #include <algorithm>
 #include <set>
@@ -41,7 +42,6 @@ constexpr double kPanelLeft = 512 - kPanelW / 2, kPanelTopY = 384 - kPanelH / 2;
 constexpr double kPackAreaW = 817, kPackAreaH = 368;
 constexpr double kColumnStep = 268, kRowStep = 183;
 constexpr double kBoxW = 252, kBoxH = 163;
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 // Amounts in a deep gold: the panel and the pack boxes are light parchment.
 constexpr engine::Color kGold{0.62f, 0.4f, 0.04f, 1};
 
@@ -72,20 +72,6 @@ std::shared_ptr<engine::Text> text(engine::Group& into, const std::string& s, do
   txt->x = x;
   txt->name = name;
   return txt;
-}
-
-void playSound(std::string_view key, int channel) {
-  auto* audio = shared().audioController.get();
-  if (!audio) return;
-  const auto it = audio->sounds.find(key);
-  audio->play(it != audio->sounds.end() ? it->second : nullptr, scripts::PlayOptions(channel));
-}
-
-void playMusic(std::string_view key) {
-  auto* audio = shared().audioController.get();
-  if (!audio) return;
-  const auto it = audio->music.find(key);
-  audio->BackgroundPlay(it != audio->music.end() ? it->second : nullptr);
 }
 
 // The amount a pack's title starts with: its first 5 characters, 6 for the biggest pack.
@@ -275,7 +261,7 @@ void KirvoVillageBankPopup::checkConnectivity() {
 }
 
 void KirvoVillageBankPopup::show(engine::SceneEvent& event) {
-  if (event.will() && params_.fromRevive != true) playMusic(scripts::MusicKeys.Bank_BackLoop);
+  if (event.will() && params_.fromRevive != true) playBackgroundLoop(scripts::MusicKeys.Bank_BackLoop);
 }
 
 void KirvoVillageBankPopup::hide(engine::SceneEvent& event) {
@@ -354,7 +340,7 @@ void KirvoVillageBankPopup::closeBank() {
   closed_ = true;
   if (auto fn = params_.callback) fn();
   manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
-  if (params_.fromRevive != true) playMusic(scripts::MusicKeys.Market_BackLoop);
+  if (params_.fromRevive != true) playBackgroundLoop(scripts::MusicKeys.Market_BackLoop);
 }
 
 void KirvoKobansPurchasedPopup::create(engine::SceneEvent& event) {

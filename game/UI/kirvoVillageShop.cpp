@@ -15,7 +15,6 @@
 namespace UI {
 namespace {
 
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
 constexpr double kPanelW = 876, kPanelH = 562;
 constexpr double kBoxLeft = 512 - kPanelW / 2, kBoxTop = 384 - kPanelH / 2;
 constexpr double kListW = 817, kListH = 368, kListContentW = 1300;

@@ -12,7 +12,6 @@ namespace UI {
 namespace {
 constexpr double kButtonLabelSize = 26;
 constexpr double kButtonLabelMargin = 14;  // clear of the picture's rounded ends
-constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};  // dark brown on the panel's parchment
 }  // namespace
 
 std::shared_ptr<engine::Rect> newDimLayer(engine::Group& view, const char* name) {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/display/DialogParts.h"
+#include "globals.h"
 #include "scripts/audioController.h"
 #include "scripts/spriteSheetController.h"
 #include "shared.h"
@@ -42,6 +43,11 @@ std::shared_ptr<engine::Text> newLabel(engine::Group& into, const std::string& t
   label->y = y;
   fitText(*label, o);
   return label;
+}
+
+std::shared_ptr<engine::Text> inkText(engine::Group& into, const std::string& text, double size, double x, double y,
+                                      double wrap, const char* name) {
+  return newLabel(into, text, x, y, {.font = G_font, .size = size, .color = kInk, .wrap = wrap}, name);
 }
 
 void playSound(std::string_view key, int channel) {

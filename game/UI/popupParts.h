@@ -13,6 +13,9 @@
 
 namespace UI {
 
+// Dark brown, the ink of texts on the panels' parchment.
+inline constexpr engine::Color kInk{0.33f, 0.16f, 0.08f, 1};
+
 // Black at 70 % over the whole content area; it takes every touch and tap.
 std::shared_ptr<engine::DisplayObject> newBackdrop(engine::Group& view);
 
@@ -32,6 +35,9 @@ struct LabelOptions {
 // A text at x, y: centred, or with its left or right end there as align says. Named `name`.
 std::shared_ptr<engine::Text> newLabel(engine::Group& into, const std::string& text, double x, double y,
                                        const LabelOptions& options, const char* name);
+// A centred text in the popups' face and ink, wrapped at `wrap` when that is above 0.
+std::shared_ptr<engine::Text> inkText(engine::Group& into, const std::string& text, double size, double x, double y,
+                                      double wrap, const char* name);
 // Shrinks a text's font until it fits its room (see LabelOptions).
 void fitText(engine::Text& text, const LabelOptions& options);
 
