@@ -111,14 +111,7 @@ void KirvoAchievementsPopup::create(engine::SceneEvent& event) {
 
   auto closeButton = sheetImage(view, "HighScore", "RGBA8888", "qz_screen5_PopUp_CloseButton", 42, 42,
                           kBoxLeft + kPanelW - 12, kBoxTop + 12);
-  if (closeButton) {
-    closeButton->name = "achievementsClose";
-    closeButton->addTapListener([this](engine::TapEvent&) {
-      close();
-      return true;
-    });
-    G_makeButtonTouchable(closeButton, view);
-  }
+  makeTapButton(closeButton, view, "achievementsClose", [this] { close(); });
 }
 
 void KirvoAchievementsPopup::claim(const std::string& id) {

@@ -66,14 +66,7 @@ void KirvoHighScorePopup::create(engine::SceneEvent& event) {
   }
   auto closeButton = sheetImage(view, "HighScore", "RGBA8888", "qz_screen5_PopUp_CloseButton", 42, 42,
                           kBoxLeft + kPanelW - 14, kBoxTop + 14);
-  if (closeButton) {
-    closeButton->name = "highScoreClose";
-    closeButton->addTapListener([this](engine::TapEvent&) {
-      close();
-      return true;
-    });
-    G_makeButtonTouchable(closeButton, view);
-  }
+  makeTapButton(closeButton, view, "highScoreClose", [this] { close(); });
   chart_ = engine::newGroup(&view);
   chart_->name = "highScoreChart";
   showLevelChart();

@@ -42,17 +42,11 @@ void KirvoInstructions2Popup::create(engine::SceneEvent& event) {
     newLabel(view, texts[rows[i]], 512 + (i - 1) * 213, labelY,
              {.font = G_fontKirvo, .size = 26, .color = kLabel, .maxWidth = 190}, "tutorialLabel");
   }
-  if (closeButton) {
-    closeButton->name = "tutorialClose";
-    closeButton->addTapListener([this](engine::TapEvent&) {
-      if (!closing_) {
-        closing_ = true;
-        manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
-      }
-      return true;
-    });
-    G_makeButtonTouchable(closeButton, view);
-  }
+  makeTapButton(closeButton, view, "tutorialClose", [this] {
+    if (closing_) return;
+    closing_ = true;
+    manager().hideOverlay(engine::SceneEffect::fade, kPopupCloseMs);
+  });
 }
 
 }  // namespace UI

@@ -71,12 +71,7 @@ void KirvoInstructionsPopup::create(engine::SceneEvent& event) {
   auto& view = newBandBox(event.view, kPanelH, "instructionsPopup");
   help(view, "qz_screen7_HelpPopUp", kPanelW, kPanelH, 512, 384);
   auto close = help(view, "qz_screen7_PopUp_CloseButton", 42, 42, kLeft + kPanelW - 30, kTop + 30);
-  close->name = "instructionsClose";
-  close->addTapListener([this](engine::TapEvent&) {
-    closeTutorial();
-    return true;
-  });
-  G_makeButtonTouchable(close, view);
+  makeTapButton(close, view, "instructionsClose", [this] { closeTutorial(); });
   auto page1 = engine::newGroup(&view);
   page1->name = "instructionsPage1";
   pages_.push_back(page1);

@@ -122,14 +122,7 @@ void KirvoSettingsPopup::create(engine::SceneEvent& event) {
 
   auto closeButton = sheetImage(view, "Shop", "RGBA8888", "qz_screen5_PopUp_CloseButton", 42, 42, kBoxLeft + kPanelW - 10,
                           kBoxTop + 10);
-  if (closeButton) {
-    closeButton->name = "settingsClose";
-    closeButton->addTapListener([this](engine::TapEvent&) {
-      close();
-      return true;
-    });
-    G_makeButtonTouchable(closeButton, view);
-  }
+  makeTapButton(closeButton, view, "settingsClose", [this] { close(); });
 }
 
 void KirvoSettingsPopup::relabelGameServicesButton() {

@@ -211,13 +211,10 @@ void KirvoVillageBankPopup::create(engine::SceneEvent& event) {
   text(view, texts[46], 34, kPanelLeft + 40, kPanelTopY + 48, 0, kInk, "bankTitle");
   std::shared_ptr<engine::DisplayObject> close = shopImage(view, "qz_screen5_PopUp_CloseButton", 42, 42, kPanelLeft + kPanelW - 36, kPanelTopY + 36);
   if (!close) close = engine::newRect(&view, kPanelLeft + kPanelW - 36, kPanelTopY + 36, 42, 42);
-  close->name = "bankClose";
   std::weak_ptr<int> alive = alive_;
-  close->addTapListener([this, alive](engine::TapEvent&) {
+  makeTapButton(close, view, "bankClose", [this, alive] {
     if (!alive.expired()) closeBank();
-    return true;
   });
-  G_makeButtonTouchable(close, view);
   shopImage(view, "qz_screen5_StorePopUp_BankIcon", 104, 142, kPanelLeft + 100, kPanelTopY + 170);
   auto description = text(view, texts[9], 22, kPanelLeft + 170, kPanelTopY + 110, 0, kInk, "bankDescription", 640);
   description->anchorY = 0;

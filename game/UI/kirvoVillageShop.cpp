@@ -69,14 +69,7 @@ void ShopPopup::create(engine::SceneEvent& event) {
 
   auto closeButton = sheetImage(view, "Shop", "RGBA8888", "qz_screen5_PopUp_CloseButton", 42, 42, kBoxLeft + kPanelW - 10,
                           kBoxTop + 10);
-  if (closeButton) {
-    closeButton->name = "shopClose";
-    closeButton->addTapListener([this](engine::TapEvent&) {
-      closeShop();
-      return true;
-    });
-    G_makeButtonTouchable(closeButton, view);
-  }
+  makeTapButton(closeButton, view, "shopClose", [this] { closeShop(); });
   sheetImage(view, "Shop", "RGBA8888", def_.icon, 104, 142, kBoxLeft + 76, kBoxTop + 86);
   newLabel(view, texts[def_.descriptionRow], textLeft, kBoxTop + 122,
            {.font = G_font, .size = 24, .color = kInk, .align = engine::TextAlign::left,

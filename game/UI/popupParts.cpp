@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/display/DialogParts.h"
+#include "UI/global.h"
 #include "globals.h"
 #include "scripts/audioController.h"
 #include "scripts/spriteSheetController.h"
@@ -43,6 +44,18 @@ std::shared_ptr<engine::Text> newLabel(engine::Group& into, const std::string& t
   label->y = y;
   fitText(*label, o);
   return label;
+}
+
+std::shared_ptr<engine::DisplayObject> makeTapButton(const std::shared_ptr<engine::DisplayObject>& picture,
+                                                     engine::Group& group, const char* name,
+                                                     std::function<void()> onTap) {
+  if (!picture) return nullptr;
+  picture->name = name;
+  picture->addTapListener([fn = std::move(onTap)](engine::TapEvent&) {
+    fn();
+    return true;
+  });
+  return G_makeButtonTouchable(picture, group);
 }
 
 std::shared_ptr<engine::Text> inkText(engine::Group& into, const std::string& text, double size, double x, double y,

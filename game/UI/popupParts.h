@@ -1,6 +1,7 @@
 #pragma once
 // Small parts the market's popups share: the dimmed backdrop, texts that shrink to fit the room they have
 // in every language, and the sounds and loops of the audio controller by key.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ std::shared_ptr<engine::Text> newLabel(engine::Group& into, const std::string& t
 // A centred text in the popups' face and ink, wrapped at `wrap` when that is above 0.
 std::shared_ptr<engine::Text> inkText(engine::Group& into, const std::string& text, double size, double x, double y,
                                       double wrap, const char* name);
+// A picture made a button (a popup's close cross): named `name`, a tap on it runs `onTap`, with the touch
+// area and click of G_makeButtonTouchable, which it returns. Nothing when there is no picture.
+std::shared_ptr<engine::DisplayObject> makeTapButton(const std::shared_ptr<engine::DisplayObject>& picture,
+                                                     engine::Group& group, const char* name,
+                                                     std::function<void()> onTap);
 // Shrinks a text's font until it fits its room (see LabelOptions).
 void fitText(engine::Text& text, const LabelOptions& options);
 

@@ -104,15 +104,10 @@ void ReviveOffer::build() {
   UI::setButtonLabel(*videoButton, s_.text(144));
 
   auto close = image("Game", "qz_screen5_PopUp_CloseButton", 42, 42, 512 + kW / 2 - 14, kTop + 14);
-  if (close) {
-    close->name = "reviveClose";
-    std::weak_ptr<bool> alive = alive_;
-    close->addTapListener([this, alive](engine::TapEvent&) {
-      if (auto a = alive.lock(); a && *a) closeTap();
-      return true;
-    });
-    closeButton = G_makeButtonTouchable(close, p);
-  }
+  std::weak_ptr<bool> alive = alive_;
+  closeButton = UI::makeTapButton(close, p, "reviveClose", [this, alive] {
+    if (auto a = alive.lock(); a && *a) closeTap();
+  });
   UI::fitToBand(p, kHPocket + 24);
   showBalance(s_.gold ? s_.gold() : std::nullopt);
 }
