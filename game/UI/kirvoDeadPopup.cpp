@@ -35,12 +35,7 @@ scripts::AudioController::Handle track(std::string_view key, bool music) {
 
 std::shared_ptr<engine::Text> text(engine::Group& view, const std::string& s, const std::string& font, double size,
                                    double x, double y, const char* name) {
-  engine::TextOptions t = engine::centredText(s, font, size, kInk);
-  t.x = x;
-  t.y = y;
-  auto txt = engine::current().display().newText(&view, t);
-  txt->name = name;
-  return txt;
+  return newLabel(view, s, x, y, {.font = font, .size = size, .color = kInk}, name);
 }
 
 // Every button first stops all audio; all but the market's then start the map's music again.

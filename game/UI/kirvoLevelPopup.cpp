@@ -1,4 +1,5 @@
 #include "UI/kirvoLevelPopup.h"
+#include "UI/popupParts.h"
 
 #include <cstdio>
 
@@ -52,12 +53,7 @@ std::optional<std::string> storedKey(const char* key) {
 
 std::shared_ptr<engine::Text> lightText(engine::Group& into, const std::string& s, const std::string& font,
                                         double size, double x, double y, const char* name) {
-  engine::TextOptions t = engine::centredText(s, font, size, kLight);
-  t.x = x;
-  t.y = y;
-  auto txt = engine::current().display().newText(&into, t);
-  txt->name = name;
-  return txt;
+  return newLabel(into, s, x, y, {.font = font, .size = size, .color = kLight}, name);
 }
 
 void playSelected() {
