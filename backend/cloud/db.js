@@ -111,7 +111,7 @@ function getPool() {
     if (!connectionString) throw new Error('QUORVEL_DATABASE_URI is not set');
     // A request waits for a free connection at most a minute (a busy moment, a database that hangs), then
     // fails and its record stays pending on the device.
-    pool = new Pool({ connectionString, max: 10, connectionTimeoutMillis: 60000 });
+    pool = new Pool({ connectionString, max: 10, connectionTimeoutMillis: 60000, idleTimeoutMillis: 300000 });
     // An idle client that loses its connection must not bring the server down.
     pool.on('error', (e) => console.error('database pool:', e.message));
   }
@@ -124,6 +124,7 @@ async function migrate() {
     await c.query("SELECT pg_advisory_xact_lock(hashtext('quorvel schema'))");
     const { rows } = await c.query("SELECT to_regclass('game.score_best') IS NULL AS missing");
     await c.query(schemaSql);
+    await c.query(require('./dbFunctions').functionsSql);
     // Required here, not at the top: scoreBest needs nothing of this module, and this one loads first.
     if (rows[0].missing) await require('./scoreBest').rebuildBest(c);
   });

@@ -12,34 +12,9 @@ const player = require('./player');
 const proof = require('./proof');
 const runBounds = require('./runBounds');
 const v = require('./validate');
-const { recordBest } = require('./scoreBest');
 
 const MAX_LOCAL_ID = Number.MAX_SAFE_INTEGER;
 const DELTA_LIMIT = 1000000;
-
-// Claims the record's unique key with insertSql (which must end before ON CONFLICT) and, when this call
-// claimed it, applies the record's effects. Gives the id of the stored record, the first one's on a repeat.
-// The player's row is locked first, so one player's uploads take their turns (on every server process),
-// while other players' go on at once.
-async function claimOnce(userId, { insertSql, insertParams, findSql, findParams, apply }) {
-  return db.transaction(async (c) => {
-    await player.lockPlayer(c, userId);
-    const inserted = await c.query(`${insertSql} ON CONFLICT DO NOTHING RETURNING id`, insertParams);
-    if (inserted.rows.length) {
-      await apply(c);
-      return inserted.rows[0].id;
-    }
-    const found = await c.query(findSql, findParams);
-    return found.rows[0].id;
-  });
-}
-
-// Item changes applied in key order, so two transactions never wait on each other's rows in a cycle.
-async function addItems(c, userId, deltas) {
-  const merged = new Map();
-  for (const [item, delta] of deltas) if (item && delta) merged.set(item, (merged.get(item) || 0) + delta);
-  for (const item of [...merged.keys()].sort()) await player.addItem(c, userId, item, merged.get(item));
-}
 
 const itemOrEmpty = (params, name) => {
   const key = v.text(params, name, { maxBytes: 64, optional: true }) ?? '';
@@ -51,25 +26,19 @@ const deviceId = (params) => v.text(params, 'deviceID', { min: 1, maxBytes: 128 
 
 const loadoutSlots = ['ranged', 'melee', 'yang', 'ying', 'armour'];
 
+// The achievement rules as the database function game.credit_earned_achievements takes them.
+const achievementRules = (() => {
+  const ids = Object.keys(catalogue.achievements);
+  return [ids, ids.map((id) => catalogue.achievements[id].rule.measure), ids.map((id) => catalogue.achievements[id].rule.above)];
+})();
+const { bounds } = runBounds;
+
 // Credits every claimed achievement whose rule the player's runs now meet and that is not credited yet.
 // Called with the player's row locked, after a claim and after a credited run, so the order in which
 // they arrive does not matter.
 async function creditEarnedAchievements(c, userId) {
-  const { rows } = await c.query('SELECT achievement_id FROM game.achievement WHERE user_id = $1 AND NOT credited', [userId]);
-  const waiting = rows.map((r) => r.achievement_id).filter((id) => Object.hasOwn(catalogue.achievements, id));
-  if (!waiting.length) return;
-  const measures = await runBounds.achievementMeasures(c, userId);
-  const earned = waiting.filter((id) => {
-    const { rule } = catalogue.achievements[id];
-    return measures[rule.measure] > rule.above;
-  });
-  if (!earned.length) return;
-  const credited = await c.query(
-    `UPDATE game.achievement SET credited = true WHERE user_id = $1 AND achievement_id = ANY($2) AND NOT credited
-     RETURNING reward`,
-    [userId, earned],
-  );
-  await player.addGold(c, userId, credited.rows.reduce((sum, r) => sum + Number(r.reward), 0));
+  await c.query('SELECT game.credit_earned_achievements($1, $2, $3, $4, $5, $6)',
+    [userId, ...achievementRules, bounds.hornetsPerStep, bounds.hornetsAllowance]);
 }
 
 // A finished run: its kobans and the changes of its weapon and power counts are the player's, when the
@@ -85,30 +54,23 @@ async function levelCompleted2(request) {
   const slots = loadoutSlots.map((s) => ({ slot: s, type: itemOrEmpty(p, `${s}Type`), delta: delta(p, `${s}Delta`) }));
   const run = { level, score, gold, slots };
   const beyond = runBounds.outOfBounds(run);
+  const steps = runBounds.stepsOf(run);
 
-  const username = request.user.get('username');
-  const scoreId = player.newObjectId();
-  const objectId = await claimOnce(userId, {
-    insertSql: `INSERT INTO game.score (id, user_id, device_id, local_id, username, level, score, gold,
-                  ranged_type, ranged_delta, melee_type, melee_delta, yang_type, yang_delta,
-                  ying_type, ying_delta, armour_type, armour_delta, credited)
-                VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16, $17, $18, false)`,
-    insertParams: [scoreId, userId, device, localId, username, level, score, gold, ...slots.flatMap((s) => [s.type, s.delta])],
-    findSql: 'SELECT id FROM game.score WHERE user_id = $1 AND device_id = $2 AND local_id = $3',
-    findParams: [userId, device, localId],
-    apply: async (c) => {
-      const why = beyond ?? (await runBounds.claimSteps(c, userId, run));
-      if (why) {
-        console.warn(`levelCompleted2: run ${device}/${localId} of user ${userId} credited nothing: ${why}`);
-        return;
-      }
-      await c.query('UPDATE game.score SET credited = true WHERE user_id = $1 AND device_id = $2 AND local_id = $3', [userId, device, localId]);
-      await player.addGold(c, userId, gold);
-      await addItems(c, userId, slots.map((s) => [s.type, s.delta]));
-      await creditEarnedAchievements(c, userId);
-      await recordBest(c, scoreId);
-    },
-  });
+  // Claimed, bounded and credited by one statement (game.claim_run); the player's row is locked first, so
+  // one player's uploads take their turns on every server process.
+  const { rows } = await db.query(
+    `SELECT run_id, is_new, is_credited FROM game.claim_run($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14,
+       $15, $16, $17, $18, $19)`,
+    [player.newObjectId(), userId, device, localId, request.user.get('username'), level, score, gold,
+      slots.map((s) => s.type), slots.map((s) => s.delta), beyond === null, steps,
+      bounds.stepsPerSecond, bounds.stepsPerSecond * bounds.playAllowanceSeconds,
+      ...achievementRules, bounds.hornetsPerStep, bounds.hornetsAllowance],
+  );
+  const { run_id: objectId, is_new: isNew, is_credited: credited } = rows[0];
+  if (isNew && !credited) {
+    const why = beyond ?? `${steps} more steps than the account's age allows`;
+    console.warn(`levelCompleted2: run ${device}/${localId} of user ${userId} credited nothing: ${why}`);
+  }
   return { objectId, localId };
 }
 
@@ -123,24 +85,15 @@ async function uploadProductPurchase(request) {
   const item = Object.hasOwn(catalogue.items, itemId) ? catalogue.items[itemId] : undefined;
   if (!item || !item.sellable) throw v.refuse('This item is not for sale.');
 
-  const objectId = await claimOnce(userId, {
-    insertSql: `INSERT INTO game.purchase (id, user_id, device_id, local_id, item, price, amount, client_cost)
-                VALUES ($1, $2, $3, $4, $5, $6, $7, $8)`,
-    insertParams: [player.newObjectId(), userId, device, localId, itemId, item.price, item.amount, clientCost],
-    findSql: 'SELECT id FROM game.purchase WHERE user_id = $1 AND device_id = $2 AND local_id = $3',
-    findParams: [userId, device, localId],
-    apply: async (c) => {
-      // An item held once is bought once. The record is still confirmed, or the device would keep it
-      // pending for good; the next download gives the device the true count and balance back.
-      if (item.oneOff && (await player.itemCount(c, userId, itemId)) >= 1) {
-        await c.query('UPDATE game.purchase SET credited = false WHERE user_id = $1 AND device_id = $2 AND local_id = $3', [userId, device, localId]);
-        console.warn(`uploadProductPurchase: ${itemId} ${device}/${localId} of user ${userId} is held already: not charged`);
-        return;
-      }
-      await player.addGold(c, userId, -item.price);
-      await player.addItem(c, userId, itemId, item.amount);
-    },
-  });
+  // Claimed and charged by one statement (game.claim_purchase), the player's row locked first. An item held
+  // once is bought once; the record is still confirmed, or the device would keep it pending for good, and
+  // the next download gives the device the true count and balance back.
+  const { rows } = await db.query(
+    'SELECT purchase_id, is_new, is_credited FROM game.claim_purchase($1, $2, $3, $4, $5, $6, $7, $8, $9)',
+    [player.newObjectId(), userId, device, localId, itemId, item.price, item.amount, clientCost, Boolean(item.oneOff)],
+  );
+  const { purchase_id: objectId, is_new: isNew, is_credited: credited } = rows[0];
+  if (isNew && !credited) console.warn(`uploadProductPurchase: ${itemId} ${device}/${localId} of user ${userId} is held already: not charged`);
   return { objectId, localId };
 }
 

@@ -24,26 +24,11 @@ async function ensurePlayer(db, userId) {
 
 // Creates the player's row when missing and locks it until the transaction ends.
 async function lockPlayer(db, userId) {
-  await ensurePlayer(db, userId);
-  await db.query('SELECT 1 FROM game.player WHERE user_id = $1 FOR UPDATE', [userId]);
+  await db.query('SELECT game.lock_player($1)', [userId]);
 }
 
 async function addGold(db, userId, delta) {
   if (delta !== 0) await db.query('UPDATE game.player SET gold = gold + $2 WHERE user_id = $1', [userId, delta]);
-}
-
-async function addItem(db, userId, item, delta) {
-  if (delta === 0) return;
-  await db.query(
-    `INSERT INTO game.item_count (user_id, item, count) VALUES ($1, $2, $3)
-     ON CONFLICT (user_id, item) DO UPDATE SET count = game.item_count.count + EXCLUDED.count`,
-    [userId, item, delta],
-  );
-}
-
-async function itemCount(db, userId, item) {
-  const { rows } = await db.query('SELECT count FROM game.item_count WHERE user_id = $1 AND item = $2', [userId, item]);
-  return rows.length ? Number(rows[0].count) : 0;
 }
 
 async function gold(db, userId) {
@@ -58,4 +43,4 @@ async function levelFlags(db, userId) {
   return Object.fromEntries(catalogue.lockableLevels.map((n) => [`Level${n}Unlocked`, open.has(n)]));
 }
 
-module.exports = { newObjectId, requireUser, ensurePlayer, lockPlayer, addGold, addItem, itemCount, gold, levelFlags };
+module.exports = { newObjectId, requireUser, ensurePlayer, lockPlayer, addGold, gold, levelFlags };

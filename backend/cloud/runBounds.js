@@ -40,30 +40,4 @@ function outOfBounds(run) {
   return null;
 }
 
-// Adds the run's steps to the account's total when the total stays within real time since the account was
-// made at the fastest step rate, plus the allowance; the database decides, so processes cannot overrun
-// it between them. Gives null, or why the steps are not taken.
-async function claimSteps(c, userId, run) {
-  const steps = stepsOf(run);
-  const { rows } = await c.query(
-    `UPDATE game.player SET steps_claimed = steps_claimed + $2
-     WHERE user_id = $1
-       AND steps_claimed + $2 <= extract(epoch FROM now() - created_at) * $3 + $4
-     RETURNING steps_claimed`,
-    [userId, steps, bounds.stepsPerSecond, bounds.stepsPerSecond * bounds.playAllowanceSeconds],
-  );
-  return rows.length ? null : `${steps} more steps than the account's age allows`;
-}
-
-// The figures the achievement rules are tested against, over the player's credited runs.
-async function achievementMeasures(c, userId) {
-  const { rows } = await c.query(
-    `SELECT coalesce(max(score), 0) AS best_score, coalesce(max(gold), 0) AS most_kobans,
-            coalesce(sum(CASE WHEN level = 2 AND score > 1000 THEN floor((score - 50 * gold) * $2::float8) + $3::float8 ELSE 0 END), 0) AS hornets
-     FROM game.score WHERE user_id = $1 AND credited`,
-    [userId, bounds.hornetsPerStep, bounds.hornetsAllowance],
-  );
-  return { bestScore: Number(rows[0].best_score), mostKobans: Number(rows[0].most_kobans), hornets: Number(rows[0].hornets) };
-}
-
-module.exports = { outOfBounds, claimSteps, achievementMeasures, stepsOf };
+module.exports = { bounds, outOfBounds, stepsOf };

@@ -8,15 +8,9 @@ const better = (a, b) => `(${a}.score > ${b}.score OR (${a}.score = ${b}.score A
 
 // Makes the stored run `scoreId` its player's best on its level when it beats the one kept. Called inside
 // the transaction that inserted the run; concurrent runs of one player and level wait on the row's lock.
+// The statement is the database function game.record_best (dbFunctions.js), which a stored run calls itself.
 async function recordBest(c, scoreId) {
-  await c.query(
-    `INSERT INTO game.score_best AS kept (user_id, level, score_id, score, created_at)
-     SELECT user_id, level, id, score, created_at FROM game.score WHERE id = $1
-     ON CONFLICT (user_id, level) DO UPDATE
-       SET score_id = EXCLUDED.score_id, score = EXCLUDED.score, created_at = EXCLUDED.created_at
-       WHERE ${better('EXCLUDED', 'kept')}`,
-    [scoreId],
-  );
+  await c.query('SELECT game.record_best($1)', [scoreId]);
 }
 
 // Fills game.score_best from every credited run (a database made before the table existed).
