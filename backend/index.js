@@ -138,6 +138,8 @@ async function worker() {
   });
   // Parse readies its own tables at start; processes starting at once on one database would race there.
   await db.exclusively('quorvel parse start', () => server.start());
+  // A database away now is no reason not to start: the connections are then opened as calls need them.
+  await db.warm().catch((e) => console.error(`database connections not opened at start: ${e.message}`));
 
   const app = express();
   app.disable('x-powered-by');

@@ -104,6 +104,8 @@ CREATE TABLE IF NOT EXISTS game.device (
 `;
 
 let pool;
+// Connections a process keeps open for good once made (a busy moment waits for a free one).
+const POOL_SIZE = 10;
 
 function getPool() {
   if (!pool) {
@@ -111,7 +113,9 @@ function getPool() {
     if (!connectionString) throw new Error('QUORVEL_DATABASE_URI is not set');
     // A request waits for a free connection at most a minute (a busy moment, a database that hangs), then
     // fails and its record stays pending on the device.
-    pool = new Pool({ connectionString, max: 10, connectionTimeoutMillis: 60000, idleTimeoutMillis: 300000 });
+    // Idle connections are kept: opening one costs the database a process and a password exchange, and a
+    // burst after a quiet spell would wait for ten of them at once.
+    pool = new Pool({ connectionString, max: POOL_SIZE, min: POOL_SIZE, connectionTimeoutMillis: 60000 });
     // An idle client that loses its connection must not bring the server down.
     pool.on('error', (e) => console.error('database pool:', e.message));
   }
@@ -128,6 +132,14 @@ async function migrate() {
     // Required here, not at the top: scoreBest needs nothing of this module, and this one loads first.
     if (rows[0].missing) await require('./scoreBest').rebuildBest(c);
   });
+}
+
+// Opens the pool's connections now rather than at the first burst of calls.
+async function warm() {
+  const opened = await Promise.allSettled(Array.from({ length: POOL_SIZE }, () => getPool().connect()));
+  for (const o of opened) if (o.status === 'fulfilled') o.value.release();
+  const failed = opened.find((o) => o.status === 'rejected');
+  if (failed) throw failed.reason;
 }
 
 function query(text, params) {
@@ -195,4 +207,4 @@ async function close() {
   pool = undefined;
 }
 
-module.exports = { migrate, query, transaction, exclusively, reachable, close };
+module.exports = { migrate, warm, query, transaction, exclusively, reachable, close };
