@@ -113,9 +113,11 @@ async function worker() {
     logsFolder: null,
     verbose: false,
     logLevel: 'warn',
+    // Silent, not only below the log level: otherwise Parse still writes every call's input and result
+    // out as text on each call before the logger drops the line.
     logLevels: {
-      cloudFunctionSuccess: 'silly',
-      cloudFunctionError: 'silly',
+      cloudFunctionSuccess: 'silent',
+      cloudFunctionError: 'silent',
       triggerAfter: 'silly',
       triggerBeforeSuccess: 'silly',
       triggerBeforeError: 'silly',

@@ -116,6 +116,8 @@ test('an account cannot claim more steps than real time since its creation allow
   // Small runs still fit.
   await ok('levelCompleted2', run({ score: '1000', gold: 10, localid: 3 }), p.token);
   assert.equal(await gold(p), 10);
+  const log = fs.readFileSync(process.env.QUORVEL_BACKEND_LOG, 'utf8');
+  assert.match(log, new RegExp(`run bounds/2 of user ${p.id} credited nothing: 10000 more steps than the account's age allows`));
 });
 
 test('parallel runs of one account cannot overrun its steps between them', async () => {
