@@ -77,7 +77,8 @@ BEGIN
     VALUES (p_id, p_user, p_device, p_local, p_username, p_level, p_score, p_gold,
       p_items[1], p_deltas[1], p_items[2], p_deltas[2], p_items[3], p_deltas[3],
       p_items[4], p_deltas[4], p_items[5], p_deltas[5], false)
-    ON CONFLICT DO NOTHING RETURNING id INTO run_id;
+    -- Only a repeat of the upload key is answered as the first; a clash of the new id fails the call.
+    ON CONFLICT (user_id, device_id, local_id) DO NOTHING RETURNING id INTO run_id;
   IF run_id IS NULL THEN
     SELECT s.id INTO run_id FROM game.score s WHERE s.user_id = p_user AND s.device_id = p_device AND s.local_id = p_local;
     is_new := false;
@@ -115,7 +116,7 @@ BEGIN
   PERFORM game.lock_player(p_user);
   INSERT INTO game.purchase (id, user_id, device_id, local_id, item, price, amount, client_cost)
     VALUES (p_id, p_user, p_device, p_local, p_item, p_price, p_amount, p_client_cost)
-    ON CONFLICT DO NOTHING RETURNING id INTO purchase_id;
+    ON CONFLICT (user_id, device_id, local_id) DO NOTHING RETURNING id INTO purchase_id;
   IF purchase_id IS NULL THEN
     SELECT p.id INTO purchase_id FROM game.purchase p WHERE p.user_id = p_user AND p.device_id = p_device AND p.local_id = p_local;
     is_new := false;
