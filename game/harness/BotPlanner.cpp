@@ -122,9 +122,10 @@ Hero heroOf(game::Run& run) {
   h.vy = run.heroBody->linearVelocity().y / 30;
   h.pulsesLeft = run.jumpPulsesLeft;
   h.holding = run.jumpHeld == 1 && run.jumpPulsesLeft > 0;
-  h.onGround = run.onGround == 1;
-  h.airReady = run.airJumpReady == 1;
   h.standing = run.heroBody->isOnGround();
+  // The run counts a roof he touches from below or beside as ground; a player jumps only from a top.
+  h.onGround = run.onGround == 1 && h.standing;
+  h.airReady = run.airJumpReady == 1;
   return h;
 }
 
@@ -218,7 +219,7 @@ Outcome simulate(const Scene& sc, Hero h, Press first, Press second, int horizon
 
     // The physics step: rocks, then the hero against everything solid.
     for (auto& r : rocks) {
-      r.vy += kFall;
+      r.vy = std::min(r.vy + kFall, kMaxFall);
       const double ny = r.cy + r.vy;
       for (const auto& s : sc.solids) {
         if (!s.collider) continue;
@@ -233,7 +234,7 @@ Outcome simulate(const Scene& sc, Hero h, Press first, Press second, int horizon
       }
       if (r.vy != 0) r.cy = ny;
     }
-    h.vy += kFall;
+    h.vy = std::min(h.vy + kFall, kMaxFall);
     double ny = h.y + h.vy;
     bool standing = false;
     auto against = [&](const Solid& s, double cx) -> bool {

@@ -14,6 +14,8 @@ namespace harness::plan {
 // takes 50 / 30 of it away each frame (gravity 50 m/s², 30 units a metre, 30 frames a second).
 inline constexpr double kPulseSpeed = 20;
 inline constexpr double kFall = 50.0 / 30;
+// No body moves more than 2 m (60 units) in one physics step.
+inline constexpr double kMaxFall = 60;
 
 struct Solid {
   double cx = 0, cy = 0;      // centre

@@ -535,6 +535,7 @@ struct Recorder final : game::ChunkBuilder {
   std::vector<Collider> colliders;
   std::vector<std::pair<double, double>> kobans, pickups;
   int hornets = 0, rocks = 0, assassins = 0, twins = 0;
+  std::vector<std::pair<double, double>> rockAt;
   void art(std::string_view, std::string_view frame, double, double, double, double, double, int night) override {
     arts.emplace_back(frame);
     twins += night;
@@ -545,7 +546,10 @@ struct Recorder final : game::ChunkBuilder {
   void koban(double x, double y) override { kobans.emplace_back(x, y); }
   void pickup(double x, double y) override { pickups.emplace_back(x, y); }
   void hornet() override { ++hornets; }
-  void rock(std::string_view, double, double, double, double) override { ++rocks; }
+  void rock(std::string_view, double, double, double x, double y) override {
+    ++rocks;
+    rockAt.emplace_back(x, y);
+  }
   void assassin(double, double, double, double) override { ++assassins; }
   void sound(std::string_view, int) override {}
 };
@@ -591,6 +595,71 @@ TEST(RunChunkRules, TableOfLevelsAndDraws) {
     EXPECT_EQ(rec.assassins, c.assassins);
     EXPECT_EQ(static_cast<int>(rec.pickups.size()), c.pickups);
     for (const auto& k : rec.kobans) EXPECT_GE(k.first, 1200 - 300);
+  }
+}
+
+// A fall that would come down on the hero as he crosses the hole starts at the nearest depth that passes him
+// with room to spare (the roomiest where none does); falls that pass him keep the drawn depth.
+TEST(RunChunkRules, AFallThatWouldMeetTheHeroOverTheHoleStartsWhereItMisses) {
+  struct Case {
+    const char* name;
+    double speed;
+    int drawn;
+    bool meets;
+  };
+  const Case cases[] = {
+      {"slow, low: down ahead of him", 16, 100, false},
+      {"slow, high: on him", 16, 1000, true},
+      {"middle speed, middle depth: on him", 20, 500, true},
+      {"fast, low: on him", 25, 100, true},
+      {"fast, high: down behind him", 25, 1000, false},
+      {"a speed where no depth leaves the full room", 22.5, 600, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(game::fallMeetsHero(c.drawn, c.speed), c.meets);
+    auto in = ci(3, 1001);
+    in.speed = c.speed;
+    Scripted random({{0, 3, 2}, {0, 3, 1}, {0, 5, 0}, {100, 1000, c.drawn}, {-300, 200, 0}});
+    Recorder rec;
+    game::buildChunk(in, random, rec);
+    ASSERT_EQ(rec.rockAt.size(), 3u);
+    const int D = static_cast<int>(-rec.rockAt[0].second);
+    const double xs[] = {950, 900, 850}, above[] = {0, 30, 60};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_DOUBLE_EQ(rec.rockAt[i].first, xs[i]);
+      EXPECT_DOUBLE_EQ(rec.rockAt[i].second, -D - above[i]);
+    }
+    EXPECT_GE(D, 100);
+    EXPECT_LE(D, 1000);
+    EXPECT_FALSE(game::fallMeetsHero(D, c.speed));
+    const double room = game::fallClearance(c.drawn, c.speed);
+    if (room >= game::kFallClearance) {
+      EXPECT_EQ(D, c.drawn);
+      continue;
+    }
+    double most = -1e9;
+    bool roomy = false;
+    for (int d = 100; d <= 1000; ++d) {
+      const double r = game::fallClearance(d, c.speed);
+      most = std::max(most, r);
+      roomy = roomy || r >= game::kFallClearance;
+      // No depth nearer the drawn one has the room.
+      if (std::abs(d - c.drawn) < std::abs(D - c.drawn)) {
+        EXPECT_LT(r, game::kFallClearance) << d;
+      }
+    }
+    if (roomy) {
+      EXPECT_GE(game::fallClearance(D, c.speed), game::kFallClearance);
+    } else {
+      EXPECT_DOUBLE_EQ(game::fallClearance(D, c.speed), most);
+    }
+  }
+  // Every speed of the level leaves some depth whose fall misses him.
+  for (double v = 16; v <= 25; v += 0.25) {
+    bool some = false;
+    for (int d = 100; d <= 1000 && !some; ++d) some = !game::fallMeetsHero(d, v);
+    EXPECT_TRUE(some) << v;
   }
 }
 

@@ -1,5 +1,9 @@
 #include "scenes/3_game/chunks.h"
 
+#include "engine/physics/Units.h"
+#include "scenes/3_game/runState.h"
+
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -89,6 +93,16 @@ double ruins(const ChunkInput& in, RunRandom& r, ChunkBuilder& out) {
   return 900 + r.between(-100, 236);
 }
 
+struct FallingRock {
+  const char* frame;
+  double w, h, x, above;  // size, start x, and how far above -D it starts
+};
+constexpr FallingRock kFall[] = {
+    {"qz_Level2_fallingRock_Mountain_1", 72, 62, 950, 0},
+    {"qz_Level2_fallingRock_Mountain_2", 162, 162, 900, 30},
+    {"qz_Level2_fallingRock_Mountain_3", 46, 50, 850, 60},
+};
+
 double mountain(const ChunkInput& in, RunRandom& r, ChunkBuilder& out) {
   constexpr const char* sheet = "Level3";
   out.art(sheet, "qz_Level2_platform_Mountain_2", 828, 674, 1600, 817);
@@ -103,10 +117,8 @@ double mountain(const ChunkInput& in, RunRandom& r, ChunkBuilder& out) {
   }
   for (int i = 1; i <= kobans; ++i) out.koban(1600 + 320 + 70 * i, 247);
   if (in.score > 1000 && r.between(0, 5) <= 1) {
-    const double D = r.between(100, 1000);
-    out.rock("qz_Level2_fallingRock_Mountain_1", 72, 62, 950, -D);
-    out.rock("qz_Level2_fallingRock_Mountain_2", 162, 162, 900, -D - 30);
-    out.rock("qz_Level2_fallingRock_Mountain_3", 46, 50, 850, -D - 60);
+    const double D = fallDepthMissingHero(r.between(100, 1000), in.speed);
+    for (const auto& rock : kFall) out.rock(rock.frame, rock.w, rock.h, rock.x, -D - rock.above);
     out.sound("Level3_FallingRocks", 5);
   }
   return 1400 + r.between(-300, 200);
@@ -182,6 +194,52 @@ double village(const ChunkInput& in, RunRandom& r, ChunkBuilder& out) {
 }
 
 }  // namespace
+
+// The rocks come down through the hole between two roofs, which the hero can only cross in the air. A fall
+// that comes through the height he runs and jumps from just as he crosses meets him over the pit, where no
+// press of his takes him out of its way (it falls faster than he can rise or drop): such a fall starts a
+// little higher or lower, to pass just ahead of or behind him.
+double fallClearance(int D, double speed) {
+  // The fall as the physics steps it, once a step: gravity in units a step squared, at most 2 m a step.
+  constexpr double g = kGravity * engine::physics::kPixelsPerMetre / 900, maxFall = 2 * engine::physics::kPixelsPerMetre;
+  // Each chunk stands 88 lower than the one he runs on, so its roof stops the camera a little before the top
+  // of a full jump: he may be up to about 30 above the line then.
+  constexpr double top = kCentreLine - 30 - kHeroHalfH, bottom = kCentreLine + kHeroHalfH, far = 1e9;
+  double clearance = far;
+  for (const auto& rock : kFall) {
+    double x = rock.x, y = -D - rock.above, v = 0;
+    while (x + rock.w / 2 > kHeroX - kHeroHalfW - kFallClearance && y - rock.h / 2 < bottom + kFallClearance) {
+      v = std::min(v + g, maxFall);
+      y += v;
+      x -= speed;
+      const double dx = std::abs(x - kHeroX) - rock.w / 2 - kHeroHalfW;
+      const double dy = std::max(top - (y + rock.h / 2), (y - rock.h / 2) - bottom);
+      clearance = std::min(clearance, std::max(dx, dy));
+    }
+  }
+  return clearance;
+}
+
+bool fallMeetsHero(int D, double speed) { return fallClearance(D, speed) < 0; }
+
+int fallDepthMissingHero(int D, double speed) {
+  if (fallClearance(D, speed) >= kFallClearance) return D;
+  // The nearest depth that keeps the wanted room; failing that (a few speeds have none), the roomiest.
+  int roomiest = D;
+  double most = fallClearance(D, speed);
+  for (int off = 1; off <= 900; ++off) {
+    for (const int d : {D - off, D + off}) {
+      if (d < 100 || d > 1000) continue;
+      const double c = fallClearance(d, speed);
+      if (c >= kFallClearance) return d;
+      if (c > most) {
+        most = c;
+        roomiest = d;
+      }
+    }
+  }
+  return roomiest;
+}
 
 double buildChunk(const ChunkInput& in, RunRandom& random, ChunkBuilder& out) {
   switch (in.level) {

@@ -38,7 +38,20 @@ struct ChunkInput {
   std::string weapon;  // the equipped ranged weapon
   int weaponCount = 0;
   bool isDuskOrNight = false;
+  double speed = 0;  // the level's scroll speed, units a step
 };
+
+// How far a mountain fall should pass from the hero as he crosses the hole.
+inline constexpr double kFallClearance = 80;
+
+// Whether a mountain fall started at depth D (the rocks at y -D, -D - 30, -D - 60) comes down on the hero
+// where the camera holds him over the hole, at this scroll speed.
+bool fallMeetsHero(int D, double speed);
+// How near that fall comes to him (negative: it meets him).
+double fallClearance(int D, double speed);
+// D itself when that fall passes him by kFallClearance, else the nearest depth from 100 to 1000 that does, or
+// where none does, the one that passes him widest.
+int fallDepthMissingHero(int D, double speed);
 
 // Builds one chunk of the level and returns the gap to the next one.
 double buildChunk(const ChunkInput& in, RunRandom& random, ChunkBuilder& out);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "anims/HeroAnimation.h"
@@ -640,6 +641,7 @@ void Run::spawnChunk() {
   in.weapon = record.L_rangedWeapon;
   in.weaponCount = record.L_rangedWeaponCount;
   in.isDuskOrNight = dayClock.isDuskOrNight;
+  in.speed = levelSpeed;
   chunkDistance = buildChunk(in, *s_.random, *this);
   ++chunksBuilt;
   orderLayers();
