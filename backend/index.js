@@ -85,6 +85,15 @@ function accountRateLimits() {
   }));
 }
 
+// Parse's own pool (sessions, users) keeps its idle connections, as the cloud code's does: otherwise a
+// burst's session lookups after ten quiet seconds wait for new ones. Parse reads this from the address;
+// one that sets it already is left as it is.
+function parseDatabaseUri(uri) {
+  const url = new URL(uri);
+  if (!url.searchParams.has('idleTimeoutMillis')) url.searchParams.set('idleTimeoutMillis', '0');
+  return url.toString();
+}
+
 // One game-server process: Parse Server and the cloud code on the shared port.
 async function worker() {
   const express = require('express');
@@ -99,7 +108,7 @@ async function worker() {
     restAPIKey: required('QUORVEL_REST_KEY'),
     masterKey: required('QUORVEL_MASTER_KEY'),
     masterKeyIps: ['127.0.0.1', '::1'],
-    databaseURI: process.env.QUORVEL_DATABASE_URI,
+    databaseURI: parseDatabaseUri(process.env.QUORVEL_DATABASE_URI),
     cloud: path.join(__dirname, 'cloud', 'main.js'),
     serverURL,
     mountPath: mount,
