@@ -12,6 +12,8 @@ static_assert(b2_polygonRadius > 0.99f * kSkinMetres && b2_polygonRadius < 1.01f
               "Units.h must state Box2D's skin");
 static_assert(b2_linearSlop > 0.99f * kSlopMetres && b2_linearSlop < 1.01f * kSlopMetres,
               "Units.h must state Box2D's slop");
+static_assert(b2_maxTranslation > 0.99f * kMaxTravelMetres && b2_maxTranslation < 1.01f * kMaxTravelMetres,
+              "Units.h must state Box2D's largest travel in a step");
 
 namespace {
 

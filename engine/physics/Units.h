@@ -46,6 +46,9 @@ inline constexpr double kPixelsPerMetre = 30.0;
 inline constexpr double kSkinMetres = 0.01;
 inline constexpr double kSlopMetres = 0.005;
 inline constexpr double kSkin = kSkinMetres * kPixelsPerMetre;
+// Box2D's b2_maxTranslation: no body travels further in one step.
+inline constexpr double kMaxTravelMetres = 2.0;
+inline constexpr double kMaxTravel = kMaxTravelMetres * kPixelsPerMetre;
 inline constexpr double kRestingOverlap = kSlopMetres * kPixelsPerMetre;
 
 struct Vec2 {

@@ -219,7 +219,7 @@ Outcome simulate(const Scene& sc, Hero h, Press first, Press second, int horizon
 
     // The physics step: rocks, then the hero against everything solid.
     for (auto& r : rocks) {
-      r.vy = std::min(r.vy + kFall, kMaxFall);
+      r.vy = std::min(r.vy + game::kFallPerStep, game::kMaxFallPerStep);
       const double ny = r.cy + r.vy;
       for (const auto& s : sc.solids) {
         if (!s.collider) continue;
@@ -234,7 +234,7 @@ Outcome simulate(const Scene& sc, Hero h, Press first, Press second, int horizon
       }
       if (r.vy != 0) r.cy = ny;
     }
-    h.vy = std::min(h.vy + kFall, kMaxFall);
+    h.vy = std::min(h.vy + game::kFallPerStep, game::kMaxFallPerStep);
     double ny = h.y + h.vy;
     bool standing = false;
     auto against = [&](const Solid& s, double cx) -> bool {

@@ -10,12 +10,9 @@ class Run;
 
 namespace harness::plan {
 
-// The per-frame figures of the run's physics: a pulse leaves the hero rising at 20 units a frame, gravity
-// takes 50 / 30 of it away each frame (gravity 50 m/s², 30 units a metre, 30 frames a second).
+// A pulse leaves the hero rising at 20 units a frame (600 units/s); the fall per frame is the run's own
+// (kFallPerStep, kMaxFallPerStep).
 inline constexpr double kPulseSpeed = 20;
-inline constexpr double kFall = 50.0 / 30;
-// No body moves more than 2 m (60 units) in one physics step.
-inline constexpr double kMaxFall = 60;
 
 struct Solid {
   double cx = 0, cy = 0;      // centre

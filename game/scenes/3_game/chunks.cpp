@@ -1,6 +1,5 @@
 #include "scenes/3_game/chunks.h"
 
-#include "engine/physics/Units.h"
 #include "scenes/3_game/runState.h"
 
 #include <algorithm>
@@ -200,8 +199,6 @@ double village(const ChunkInput& in, RunRandom& r, ChunkBuilder& out) {
 // press of his takes him out of its way (it falls faster than he can rise or drop): such a fall starts a
 // little higher or lower, to pass just ahead of or behind him.
 double fallClearance(int D, double speed) {
-  // The fall as the physics steps it, once a step: gravity in units a step squared, at most 2 m a step.
-  constexpr double g = kGravity * engine::physics::kPixelsPerMetre / 900, maxFall = 2 * engine::physics::kPixelsPerMetre;
   // Each chunk stands 88 lower than the one he runs on, so its roof stops the camera a little before the top
   // of a full jump: he may be up to about 30 above the line then.
   constexpr double top = kCentreLine - 30 - kHeroHalfH, bottom = kCentreLine + kHeroHalfH, far = 1e9;
@@ -209,7 +206,7 @@ double fallClearance(int D, double speed) {
   for (const auto& rock : kFall) {
     double x = rock.x, y = -D - rock.above, v = 0;
     while (x + rock.w / 2 > kHeroX - kHeroHalfW - kFallClearance && y - rock.h / 2 < bottom + kFallClearance) {
-      v = std::min(v + g, maxFall);
+      v = std::min(v + kFallPerStep, kMaxFallPerStep);
       y += v;
       x -= speed;
       const double dx = std::abs(x - kHeroX) - rock.w / 2 - kHeroHalfW;
@@ -223,10 +220,10 @@ double fallClearance(int D, double speed) {
 bool fallMeetsHero(int D, double speed) { return fallClearance(D, speed) < 0; }
 
 int fallDepthMissingHero(int D, double speed) {
-  if (fallClearance(D, speed) >= kFallClearance) return D;
+  double most = fallClearance(D, speed);
+  if (most >= kFallClearance) return D;
   // The nearest depth that keeps the wanted room; failing that (a few speeds have none), the roomiest.
   int roomiest = D;
-  double most = fallClearance(D, speed);
   for (int off = 1; off <= 900; ++off) {
     for (const int d : {D - off, D + off}) {
       if (d < 100 || d > 1000) continue;

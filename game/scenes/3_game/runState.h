@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Time.h"
 #include "engine/display/DisplayObject.h"
 #include "engine/physics/Body.h"
+#include "engine/physics/Units.h"
 
 namespace anims {
 class HornetAnimation;
@@ -40,6 +42,11 @@ inline constexpr double kHeroMass = 0.075;
 inline constexpr double kJumpImpulse = 1.5;
 inline constexpr int kMaxJumpPulses = 10;
 inline constexpr double kGravity = 50;
+// A falling body's speed gain in one physics step (one a frame), units a step squared, and the most it can
+// travel in one.
+inline constexpr double kFallPerStep =
+    kGravity * engine::physics::kPixelsPerMetre / (engine::kFramesPerSecond * engine::kFramesPerSecond);
+inline constexpr double kMaxFallPerStep = engine::physics::kMaxTravel;
 inline constexpr double kDeathY = 825, kDeathX = -50;
 inline constexpr int kCountdownStart = 4000;
 inline constexpr double kStepDelayMs = 15, kSlowStepMs = 50;
